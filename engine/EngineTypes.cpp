@@ -1,0 +1,20 @@
+#include "engine/EngineTypes.h"
+
+#include "engine/base/TypeRegistry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine
+{
+
+void RegisterEngineTypes()
+{
+    TypeRegistry::Register<Object>("Engine.Object");
+    TypeRegistry::Register<Component, Object>("Engine.Component");
+    TypeRegistry::Register<Behaviour, Component>("Engine.Behaviour");
+    TypeRegistry::Register<Node, Component>("Engine.Node");
+    TypeRegistry::Register<SceneObject, Object>("Engine.SceneObject");
+}
+
+} // namespace Engine

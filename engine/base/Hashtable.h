@@ -1,0 +1,3 @@
+#pragma once
+// Engine::Hashtable lives with Value (they refer to each other).
+#include "engine/base/Value.h"

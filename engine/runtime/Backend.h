@@ -1,0 +1,39 @@
+#pragma once
+// A platform the player runs on: its clock, its input, its display. The headless backend serves tests and the
+// command-line job; a desktop backend comes later.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+
+// One rendered frame as 8-bit RGBA rows, top row first.
+struct FrameImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+    // Seconds of real time since the backend started.
+    virtual double RealTime() = 0;
+    // Called once per frame before the frame's input is read; `dt` is the frame time the player was given.
+    virtual void BeginFrame(float dt) = 0;
+    // Reads the platform's input into the engine's snapshot for this frame.
+    virtual void ReadInput() {}
+    // Draws the frame (nothing for headless).
+    virtual void Render() {}
+    // The last rendered frame.
+    virtual FrameImage CaptureFrame() = 0;
+    // True when the platform asks the application to close (window closed, signal).
+    virtual bool CloseRequested() { return false; }
+    virtual std::string Name() const = 0;
+};
+
+} // namespace Engine

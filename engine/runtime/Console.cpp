@@ -1,0 +1,74 @@
+#include "engine/runtime/Console.h"
+
+#include "engine/base/Exception.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Engine
+{
+
+namespace
+{
+struct ConsoleState
+{
+    Event<LogLevel, const std::string&, const Ptr<Object>&> onLine;
+    bool muted = std::getenv("QUORVANE_QUIET_CONSOLE") != nullptr;
+    int breaks = 0;
+};
+
+ConsoleState& State()
+{
+    static ConsoleState state;
+    return state;
+}
+} // namespace
+
+void Console::Log(std::string_view text, const Ptr<Object>& context) { Write(LogLevel::Info, text, context); }
+void Console::LogWarning(std::string_view text, const Ptr<Object>& context)
+{
+    Write(LogLevel::Warning, text, context);
+}
+void Console::LogError(std::string_view text, const Ptr<Object>& context) { Write(LogLevel::Error, text, context); }
+
+void Console::Write(LogLevel level, std::string_view text, const Ptr<Object>& context)
+{
+    ConsoleState& s = State();
+    const std::string line(text);
+    if (!s.muted)
+    {
+        std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+        if (level != LogLevel::Info)
+            std::fflush(out);
+    }
+    s.onLine.Invoke(level, line, context);
+}
+
+void Console::LogException(const std::exception& e, const Ptr<Object>& context)
+{
+    std::string text;
+    if (auto* ours = dynamic_cast<const Exception*>(&e))
+        text = ours->ToString() + "\n" + ours->StackTrace();
+    else
+        text = std::string("std::exception: ") + e.what();
+    Write(LogLevel::Error, text, context);
+}
+
+void Console::Break() { ++State().breaks; }
+int Console::BreakCount() { return State().breaks; }
+
+Event<LogLevel, const std::string&, const Ptr<Object>&>& Console::OnLine() { return State().onLine; }
+
+void Console::SetMuted(bool muted) { State().muted = muted; }
+bool Console::Muted() { return State().muted; }
+
+void Console::ResetForTests()
+{
+    ConsoleState& s = State();
+    s.onLine.Clear();
+    s.breaks = 0;
+}
+
+} // namespace Engine

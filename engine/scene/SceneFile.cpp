@@ -1,0 +1,640 @@
+#include "engine/scene/SceneFile.h"
+
+#include "engine/io/FileSystem.h"
+#include "engine/runtime/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <map>
+
+namespace Engine
+{
+
+using Json = nlohmann::json;
+
+namespace
+{
+
+struct FieldDesc
+{
+    const FieldInfo* field = nullptr;
+    Json value;
+    std::string where;
+};
+
+struct ComponentDesc
+{
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<FieldDesc> fields;
+};
+
+struct ObjectDesc
+{
+    std::string name;
+    std::string path; // names from the file's top, '/'-separated
+    int layer = 0;
+    bool active = true;
+    Vector3 position = Vector3(0, 0, 0);
+    Quaternion rotation = Quaternion::Identity();
+    Vector3 scale = Vector3(1, 1, 1);
+    std::vector<ComponentDesc> components;
+    std::vector<ObjectDesc> children;
+};
+
+SceneFile::ResourceResolver& Resolver()
+{
+    static SceneFile::ResourceResolver resolver;
+    return resolver;
+}
+
+// Error in the file, with the JSON path of the offending value.
+struct FileError
+{
+    std::string where;
+    std::string what;
+};
+
+// Resolves "Root/Child" paths: while checking, against the description; while building, against the built objects.
+class References
+{
+public:
+    std::map<std::string, const ObjectDesc*> described;
+    std::map<std::string, Ptr<SceneObject>> built;
+    bool building = false;
+};
+
+std::optional<float> Number(const Json& j)
+{
+    if (!j.is_number())
+        return std::nullopt;
+    return j.get<float>();
+}
+
+bool FloatArray(const Json& j, size_t minCount, size_t maxCount, float* out)
+{
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+        return false;
+    for (size_t i = 0; i < j.size(); ++i)
+    {
+        const auto n = Number(j[i]);
+        if (!n)
+            return false;
+        out[i] = *n;
+    }
+    return true;
+}
+
+// JSON without a declared type: whole numbers as Int (Long when they do not fit), decimals as Float.
+Value GenericValue(const Json& j)
+{
+    switch (j.type())
+    {
+    case Json::value_t::boolean:
+        return Value(j.get<bool>());
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    {
+        if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return Value(j.get<double>());
+        const int64_t v = j.get<int64_t>();
+        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+            return Value(static_cast<int32_t>(v));
+        return Value(v);
+    }
+    case Json::value_t::number_float:
+        return Value(j.get<float>());
+    case Json::value_t::string:
+        return Value(j.get<std::string>());
+    case Json::value_t::array:
+    {
+        ArrayList list;
+        for (const auto& item : j)
+            list.Add(GenericValue(item));
+        return Value(list);
+    }
+    case Json::value_t::object:
+    {
+        Hashtable table;
+        for (const auto& [k, v] : j.items())
+            table.Set(Value(k), GenericValue(v));
+        return Value(table);
+    }
+    default:
+        return Value();
+    }
+}
+
+template <class I>
+std::optional<Value> IntegerValue(const Json& j)
+{
+    if (!j.is_number_integer())
+        return std::nullopt;
+    if (j.is_number_unsigned())
+    {
+        const uint64_t v = j.get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<I>::max()))
+            return std::nullopt;
+        return Value(static_cast<I>(v));
+    }
+    const int64_t v = j.get<int64_t>();
+    if (v < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
+        (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<I>::max())))
+        return std::nullopt;
+    return Value(static_cast<I>(v));
+}
+
+std::optional<Value> Convert(const Json& j, const FieldType& type, const References& refs, std::string& why);
+
+std::optional<Value> ConvertReference(const Json& j, const FieldType& type, const References& refs,
+                                      std::string& why)
+{
+    if (j.is_null())
+        return Value();
+    if (!j.is_string())
+    {
+        why = "expected a path text or null for " + type.Describe();
+        return std::nullopt;
+    }
+    const std::string path = j.get<std::string>();
+    if (!type.sceneReference)
+    {
+        if (!refs.building)
+            return Value(); // resources are resolved while building
+        if (!Resolver())
+        {
+            why = "no resource loader for the reference '" + path + "'";
+            return std::nullopt;
+        }
+        auto resource = Resolver()(path, type);
+        if (!resource || (type.accepts && !type.accepts(*resource)))
+        {
+            why = "resource '" + path + "' not found as " + type.Describe();
+            return std::nullopt;
+        }
+        return Value(resource);
+    }
+    if (!refs.building)
+    {
+        if (!refs.described.count(path))
+        {
+            why = "reference to a missing object '" + path + "'";
+            return std::nullopt;
+        }
+        return Value();
+    }
+    const auto it = refs.built.find(path);
+    if (it == refs.built.end())
+    {
+        why = "reference to a missing object '" + path + "'";
+        return std::nullopt;
+    }
+    const Ptr<SceneObject>& object = it->second;
+    if (type.accepts && type.accepts(*object))
+        return Value(object);
+    for (const auto& c : object->Components())
+        if (type.accepts && type.accepts(*c))
+            return Value(c);
+    why = "object '" + path + "' has no " + type.Describe();
+    return std::nullopt;
+}
+
+std::optional<Value> Convert(const Json& j, const FieldType& type, const References& refs, std::string& why)
+{
+    float f[4] = {0, 0, 0, 1};
+    switch (type.kind)
+    {
+    case ValueKind::Bool:
+        if (j.is_boolean())
+            return Value(j.get<bool>());
+        break;
+    case ValueKind::Byte:
+        if (auto v = IntegerValue<uint8_t>(j))
+            return v;
+        break;
+    case ValueKind::Short:
+        if (auto v = IntegerValue<int16_t>(j))
+            return v;
+        break;
+    case ValueKind::Int:
+        if (auto v = IntegerValue<int32_t>(j))
+            return v;
+        break;
+    case ValueKind::UInt:
+        if (auto v = IntegerValue<uint32_t>(j))
+            return v;
+        break;
+    case ValueKind::Long:
+        if (auto v = IntegerValue<int64_t>(j))
+            return v;
+        break;
+    case ValueKind::Float:
+        if (j.is_number())
+            return Value(j.get<float>());
+        break;
+    case ValueKind::Double:
+        if (j.is_number())
+            return Value(j.get<double>());
+        break;
+    case ValueKind::String:
+        if (j.is_string())
+            return Value(j.get<std::string>());
+        break;
+    case ValueKind::StringUtf16:
+        if (j.is_string())
+            return Value(StringUtf16(j.get<std::string>()));
+        break;
+    case ValueKind::Vector2:
+        if (FloatArray(j, 2, 2, f))
+            return Value(Vector2(f[0], f[1]));
+        break;
+    case ValueKind::Vector3:
+        if (FloatArray(j, 3, 3, f))
+            return Value(Vector3(f[0], f[1], f[2]));
+        break;
+    case ValueKind::Quaternion:
+        if (FloatArray(j, 4, 4, f))
+            return Value(Quaternion(f[0], f[1], f[2], f[3]));
+        break;
+    case ValueKind::Color:
+        if (FloatArray(j, 3, 4, f))
+            return Value(Color(f[0], f[1], f[2], f[3]));
+        break;
+    case ValueKind::Enum:
+        if (j.is_string() && type.enumInfo)
+        {
+            if (const EnumMember* m = type.enumInfo->FindByName(j.get<std::string>(), false))
+                return Value(EnumValue{m->value, type.enumInfo});
+            why = "'" + j.get<std::string>() + "' is no member of " + type.enumInfo->fullName;
+            return std::nullopt;
+        }
+        break;
+    case ValueKind::ByteArray:
+    case ValueKind::IntArray:
+    case ValueKind::FloatArray:
+        if (j.is_array())
+        {
+            ByteArray bytes(j.size());
+            IntArray ints(j.size());
+            Engine::FloatArray floats(j.size());
+            for (size_t i = 0; i < j.size(); ++i)
+            {
+                if (type.kind == ValueKind::ByteArray)
+                {
+                    auto v = IntegerValue<uint8_t>(j[i]);
+                    if (!v)
+                        break;
+                    bytes[i] = v->As<uint8_t>();
+                }
+                else if (type.kind == ValueKind::IntArray)
+                {
+                    auto v = IntegerValue<int32_t>(j[i]);
+                    if (!v)
+                        break;
+                    ints[i] = v->As<int32_t>();
+                }
+                else
+                {
+                    if (!j[i].is_number())
+                        break;
+                    floats[i] = j[i].get<float>();
+                }
+                if (i + 1 == j.size())
+                    return type.kind == ValueKind::ByteArray  ? Value(bytes)
+                           : type.kind == ValueKind::IntArray ? Value(ints)
+                                                              : Value(floats);
+            }
+            if (j.empty())
+                return type.kind == ValueKind::ByteArray  ? Value(bytes)
+                       : type.kind == ValueKind::IntArray ? Value(ints)
+                                                          : Value(floats);
+        }
+        break;
+    case ValueKind::Table:
+        if (j.is_object())
+            return GenericValue(j);
+        if (j.is_null())
+            return Value();
+        break;
+    case ValueKind::List:
+        if (j.is_array())
+        {
+            if (!type.typedList || !type.element)
+                return GenericValue(j);
+            ArrayList list;
+            for (const auto& item : j)
+            {
+                auto v = Convert(item, *type.element, refs, why);
+                if (!v)
+                    return std::nullopt;
+                list.Add(*v);
+            }
+            return Value(list);
+        }
+        if (j.is_null())
+            return Value();
+        break;
+    case ValueKind::Object:
+        return ConvertReference(j, type, refs, why);
+    default:
+        break;
+    }
+    if (why.empty())
+        why = "expected " + type.Describe() + ", found " + j.dump();
+    return std::nullopt;
+}
+
+std::string Escape(const std::string& key)
+{
+    std::string out;
+    for (char c : key)
+    {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void ReadVector3(const Json& node, const char* key, const std::string& where, Vector3& out)
+{
+    if (!node.contains(key))
+        return;
+    float f[3];
+    if (!FloatArray(node[key], 3, 3, f))
+        throw FileError{where + "/" + key, "expected 3 numbers"};
+    out = Vector3(f[0], f[1], f[2]);
+}
+
+ObjectDesc ReadObject(const Json& j, const std::string& where, const std::string& parentPath, References& refs)
+{
+    if (!j.is_object())
+        throw FileError{where, "expected an object"};
+    ObjectDesc o;
+    for (const auto& [key, value] : j.items())
+        if (key != "name" && key != "layer" && key != "active" && key != "node" && key != "components" &&
+            key != "children")
+            throw FileError{where + "/" + Escape(key), "unknown key"};
+    if (!j.contains("name") || !j["name"].is_string())
+        throw FileError{where + "/name", "expected a name text"};
+    o.name = j["name"].get<std::string>();
+    o.path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
+    if (j.contains("layer"))
+    {
+        if (!j["layer"].is_number_integer() || j["layer"].get<int64_t>() < 0 || j["layer"].get<int64_t>() > 31)
+            throw FileError{where + "/layer", "expected a layer number from 0 to 31"};
+        o.layer = j["layer"].get<int>();
+    }
+    if (j.contains("active"))
+    {
+        if (!j["active"].is_boolean())
+            throw FileError{where + "/active", "expected true or false"};
+        o.active = j["active"].get<bool>();
+    }
+    if (j.contains("node"))
+    {
+        const Json& node = j["node"];
+        const std::string at = where + "/node";
+        if (!node.is_object())
+            throw FileError{at, "expected an object"};
+        for (const auto& [key, value] : node.items())
+            if (key != "position" && key != "rotation" && key != "euler" && key != "scale")
+                throw FileError{at + "/" + Escape(key), "unknown key"};
+        ReadVector3(node, "position", at, o.position);
+        ReadVector3(node, "scale", at, o.scale);
+        if (node.contains("rotation"))
+        {
+            float f[4];
+            if (!FloatArray(node["rotation"], 4, 4, f))
+                throw FileError{at + "/rotation", "expected 4 numbers"};
+            o.rotation = Quaternion(f[0], f[1], f[2], f[3]);
+        }
+        if (node.contains("euler"))
+        {
+            Vector3 e(0, 0, 0);
+            ReadVector3(node, "euler", at, e);
+            o.rotation = Quaternion::Euler(e.x, e.y, e.z);
+        }
+    }
+    if (!refs.described.count(o.path))
+        refs.described.emplace(o.path, nullptr);
+    if (j.contains("components"))
+    {
+        const Json& list = j["components"];
+        if (!list.is_array())
+            throw FileError{where + "/components", "expected a list"};
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            const Json& c = list[i];
+            const std::string at = where + "/components/" + std::to_string(i);
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                throw FileError{at, "expected an object with a type name"};
+            for (const auto& [key, value] : c.items())
+                if (key != "type" && key != "enabled" && key != "fields")
+                    throw FileError{at + "/" + Escape(key), "unknown key"};
+            ComponentDesc cd;
+            const std::string typeName = c["type"].get<std::string>();
+            cd.type = TypeRegistry::FindByFullName(typeName);
+            if (!cd.type)
+                throw FileError{at + "/type", "unknown component type '" + typeName + "'"};
+            if (cd.type == TypeRegistry::Find<Node>())
+                throw FileError{at + "/type", "the node is given by the \"node\" key, not as a component"};
+            if (!cd.type->factory || !TypeRegistry::Find<Component>() ||
+                !cd.type->IsSubclassOf(*TypeRegistry::Find<Component>()))
+                throw FileError{at + "/type", "'" + typeName + "' is not a component type that can be created"};
+            if (c.contains("enabled"))
+            {
+                if (!c["enabled"].is_boolean())
+                    throw FileError{at + "/enabled", "expected true or false"};
+                cd.enabled = c["enabled"].get<bool>();
+            }
+            if (c.contains("fields"))
+            {
+                if (!c["fields"].is_object())
+                    throw FileError{at + "/fields", "expected an object"};
+                for (const auto& [key, value] : c["fields"].items())
+                {
+                    const FieldInfo* field = cd.type->FindField(key);
+                    const std::string fieldAt = at + "/fields/" + Escape(key);
+                    if (!field)
+                        throw FileError{fieldAt, "unknown field '" + key + "' of " + typeName};
+                    cd.fields.push_back(FieldDesc{field, value, fieldAt});
+                }
+            }
+            o.components.push_back(std::move(cd));
+        }
+    }
+    if (j.contains("children"))
+    {
+        const Json& list = j["children"];
+        if (!list.is_array())
+            throw FileError{where + "/children", "expected a list"};
+        for (size_t i = 0; i < list.size(); ++i)
+            o.children.push_back(ReadObject(list[i], where + "/children/" + std::to_string(i), o.path, refs));
+    }
+    return o;
+}
+
+void CheckFields(const ObjectDesc& o, const References& refs)
+{
+    for (const auto& c : o.components)
+        for (const auto& f : c.fields)
+        {
+            std::string why;
+            if (!Convert(f.value, f.field->type, refs, why))
+                throw FileError{f.where, why};
+        }
+    for (const auto& child : o.children)
+        CheckFields(child, refs);
+}
+
+Ptr<SceneObject> Build(const ObjectDesc& o, References& refs)
+{
+    Ptr<SceneObject> object = SceneObject::CreateDetached(o.name);
+    object->SetLayer(o.layer);
+    Node& node = object->GetNode();
+    node.SetLocalPosition(o.position);
+    node.SetLocalRotation(o.rotation);
+    node.SetLocalScale(o.scale);
+    refs.built.emplace(o.path, object); // the first object of a path wins, as with described paths
+    for (const auto& c : o.components)
+    {
+        auto instance = std::dynamic_pointer_cast<Component>(c.type->Create());
+        if (auto* b = dynamic_cast<Behaviour*>(instance.get()))
+            b->SetEnabled(c.enabled);
+        object->AddComponent(instance);
+    }
+    for (const auto& child : o.children)
+    {
+        Ptr<SceneObject> built = Build(child, refs);
+        built->GetNode().SetParent(&node, false);
+    }
+    return object;
+}
+
+void SetFields(const ObjectDesc& o, const Ptr<SceneObject>& object, const References& refs)
+{
+    // Components after the node, in file order.
+    for (size_t i = 0; i < o.components.size(); ++i)
+    {
+        const Ptr<Component>& component = object->Components()[i + 1];
+        for (const auto& f : o.components[i].fields)
+        {
+            std::string why;
+            auto value = Convert(f.value, f.field->type, refs, why);
+            if (!value || !f.field->set(*component, *value))
+                throw FileError{f.where, why.empty() ? "cannot set the field" : why};
+        }
+    }
+    for (size_t i = 0; i < o.children.size(); ++i)
+        SetFields(o.children[i], object->GetNode().Children()[i], refs);
+}
+
+} // namespace
+
+struct SceneDescription
+{
+    std::string fileName;
+    std::vector<ObjectDesc> roots;
+};
+
+std::shared_ptr<const SceneDescription> SceneFile::Parse(std::string_view text, const std::string& fileName,
+                                                         std::string& error)
+{
+    Json json;
+    try
+    {
+        json = Json::parse(text);
+    }
+    catch (const Json::parse_error& e)
+    {
+        error = "Scene file '" + fileName + "' at byte " + std::to_string(e.byte) + ": bad JSON: " + e.what();
+        return nullptr;
+    }
+    auto description = std::make_shared<SceneDescription>();
+    description->fileName = fileName;
+    try
+    {
+        if (!json.is_array())
+            throw FileError{"", "expected a list of objects"};
+        References refs;
+        for (size_t i = 0; i < json.size(); ++i)
+            description->roots.push_back(ReadObject(json[i], "/" + std::to_string(i), "", refs));
+        for (const auto& root : description->roots)
+            CheckFields(root, refs);
+    }
+    catch (const FileError& e)
+    {
+        error = "Scene file '" + fileName + "' at " + (e.where.empty() ? std::string("/") : e.where) + ": " + e.what;
+        return nullptr;
+    }
+    return description;
+}
+
+std::string SceneFile::ScenePath(const std::string& name) { return Application::ContentPath() + "/Scenes/" + name + ".json"; }
+
+std::shared_ptr<const SceneDescription> SceneFile::LoadScene(const std::string& name, std::string& error)
+{
+    const std::string path = ScenePath(name);
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    {
+        error = "Scene '" + name + "' is not a scene name";
+        return nullptr;
+    }
+    std::string readError;
+    const auto text = FileSystem::ReadFile(path, &readError);
+    if (!text)
+    {
+        error = "Scene '" + name + "' cannot be loaded: " + readError;
+        return nullptr;
+    }
+    return Parse(*text, path, error);
+}
+
+std::vector<Ptr<SceneObject>> SceneFile::Instantiate(const SceneDescription& description, Scene* scene, Node* parent,
+                                                     std::string& error)
+{
+    References refs;
+    refs.building = true;
+    std::vector<Ptr<SceneObject>> roots;
+    try
+    {
+        for (const auto& o : description.roots)
+            roots.push_back(Build(o, refs));
+        for (size_t i = 0; i < roots.size(); ++i)
+            SetFields(description.roots[i], roots[i], refs);
+    }
+    catch (const FileError& e)
+    {
+        error = "Scene file '" + description.fileName + "' at " + e.where + ": " + e.what;
+        return {};
+    }
+    // Active flags last, so that building ran no hook; then the hooks, in file order.
+    std::function<void(const ObjectDesc&, SceneObject&)> applyActive = [&](const ObjectDesc& o, SceneObject& so) {
+        World::Get().SetActiveSelfSilently(so, o.active);
+        for (size_t i = 0; i < o.children.size(); ++i)
+            applyActive(o.children[i], *so.GetNode().Children()[i]);
+    };
+    for (size_t i = 0; i < roots.size(); ++i)
+        applyActive(description.roots[i], *roots[i]);
+    for (const auto& root : roots)
+    {
+        if (parent)
+            World::Get().AddChildSilently(*parent, root);
+        else if (scene)
+            World::Get().AddRoot(*scene, root);
+    }
+    for (const auto& root : roots)
+        World::Get().RefreshHierarchy(*root);
+    return roots;
+}
+
+void SceneFile::SetResourceResolver(ResourceResolver resolver) { Resolver() = std::move(resolver); }
+
+} // namespace Engine

@@ -1,0 +1,83 @@
+#pragma once
+// The engine's live state: loaded scenes, the behaviours the player calls, the objects waiting for teardown.
+// Used by the scene classes and the player; game code goes through SceneObject, SceneManager and Lifetime.h.
+
+#include "engine/scene/Scene.h"
+
+#include <vector>
+
+namespace Engine
+{
+
+class World
+{
+public:
+    static World& Get();
+
+    // Scenes.
+    const std::vector<Ptr<Scene>>& Scenes() const { return m_Scenes; }
+    Ptr<Scene> ActiveScene();
+    void SetActiveScene(const Ptr<Scene>& scene);
+    // The scene of objects kept across loads ("DontDestroyOnLoad"); made on first use, never in Scenes().
+    Ptr<Scene> PersistentScene();
+    Ptr<Scene> CreateScene(std::string name);
+    // Tears down every object of the scene (hooks included) and forgets the scene.
+    void UnloadScene(const Ptr<Scene>& scene);
+    void AddRoot(Scene& scene, const Ptr<SceneObject>& object);
+    // Puts a detached object under `parent` without running hooks (RefreshHierarchy runs them).
+    void AddChildSilently(Node& parent, const Ptr<SceneObject>& object);
+    // Sets the active flag without running hooks (scene files set flags before the first hook).
+    void SetActiveSelfSilently(SceneObject& object, bool active) { object.m_ActiveSelf = active; }
+
+    // Lifecycle.
+    // Brings the hooks of a hierarchy in line with its activity: OnCreate, OnEnable or OnDisable as due.
+    void RefreshHierarchy(SceneObject& object);
+    void OnComponentAdded(Component& component);
+    void RefreshBehaviour(Behaviour& behaviour);
+    // Marks the object (and everything below it) destroyed now; teardown runs at the end of the frame.
+    void Destroy(Object& object);
+    // Destroy with the teardown at once.
+    void DestroyImmediate(Object& object);
+    void KeepAcrossLoads(SceneObject& object);
+
+    // Frame passes, in the player's order.
+    void FixedStepPass();
+    void StartPass();
+    void FramePass();
+    void LatePass();
+    void EndOfFrame();
+    void AppPause(bool paused);
+    void AppFocus(bool focused);
+    void AppQuit();
+    // Tears down every scene, the kept objects last (player shutdown).
+    void TeardownAll();
+
+    // Drops a behaviour from the passes without hooks (a behaviour freed while still listed).
+    void Forget(Behaviour& b);
+
+    size_t BehaviourCount() const { return m_Behaviours.size(); }
+    void ResetForTests();
+
+private:
+    template <class Hook>
+    void Call(Behaviour& b, Hook hook);
+    void RefreshSubtree(SceneObject& object, bool parentActive);
+    void Create(Behaviour& b);
+    void SetEnabledState(Behaviour& b, bool shouldRun);
+    void MarkDestroyed(SceneObject& object);
+    void TeardownObject(SceneObject& object);
+    void TeardownBehaviour(Behaviour& b);
+    void Detach(SceneObject& object);
+    void ProcessDestroyQueue();
+
+    std::vector<Behaviour*> m_Behaviours; // created behaviours, creation order; null slots until compaction
+    std::vector<Behaviour*> m_PendingStart;
+    std::vector<Behaviour*> m_StartBatch;
+    std::vector<Ptr<Object>> m_DestroyQueue;
+    bool m_HasHoles = false;
+    std::vector<Ptr<Scene>> m_Scenes;
+    Ptr<Scene> m_Active;
+    Ptr<Scene> m_Persistent;
+};
+
+} // namespace Engine

@@ -1,0 +1,8 @@
+#include "game/GameTypes.h"
+
+namespace VUDaza
+{
+
+void RegisterGameTypes() {}
+
+} // namespace VUDaza
