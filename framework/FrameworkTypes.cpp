@@ -11,6 +11,14 @@ void RegisterFrameworkTypes()
 {
     Engine::TypeRegistry::Register<QBObject>("QBTools.QBObject");
     Engine::TypeRegistry::Register<QBBehaviour, Engine::Behaviour>("QBTools.QBBehaviour");
+    RegisterCoreTypes();
+    RegisterUtilTypes();
+    RegisterDataTypes();
+    RegisterAssetsTypes();
+    RegisterInputTypes();
+    RegisterSoundTypes();
+    RegisterContextTypes();
+    RegisterToolkitsTypes();
 }
 
 } // namespace QBTools

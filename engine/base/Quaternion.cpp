@@ -126,7 +126,7 @@ Quaternion Quaternion::Euler(float x, float y, float z)
     const float sy = Mathf::Sin(halfY), cy = Mathf::Cos(halfY);
     const float sz = Mathf::Sin(halfZ), cz = Mathf::Cos(halfZ);
     // (0, sy, 0, cy) * (sx, 0, 0, cx) * (0, 0, sz, cz), expanded.
-    return {sx * cy * cz - cx * sy * sz, cx * sy * cz + sx * cy * sz, cx * cy * sz - sx * sy * cz,
+    return {sx * cy * cz + cx * sy * sz, cx * sy * cz - sx * cy * sz, cx * cy * sz - sx * sy * cz,
             cx * cy * cz + sx * sy * sz};
 }
 
