@@ -19,6 +19,7 @@ struct Color
     float b = 0.0f;
     float a = 0.0f;
 
+    // Transparent black, as the managed default value.
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
     // Opaque.

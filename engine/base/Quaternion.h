@@ -22,6 +22,7 @@ struct Quaternion
     float z = 0.0f;
     float w = 0.0f;
 
+    // All zero, as the managed default value: not the identity (use Identity()).
     constexpr Quaternion() = default;
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Vector3.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ struct Ray
     std::string ToString(std::string_view format) const
     {
         return "Origin: " + origin.ToString(format) + ", Dir: " + direction.ToString(format);
+    }
+    int32_t GetHashCode() const
+    {
+        return MathHash::Combine({origin.x, origin.y, origin.z, direction.x, direction.y, direction.z});
     }
 };
 
