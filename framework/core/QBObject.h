@@ -144,13 +144,14 @@ private:
     bool HasList(const char* refusal) const;
     void Link(QBObject& child);
 
-    Engine::WeakPtr<QBObject> m_QBParent;
-    Engine::WeakPtr<QBBehaviour> m_QBBehaviourRoot;
+    // What the update passes read comes first, next to the object's header, so a pass touches one cache line.
+    bool m_Active = true;
+    bool m_HasList = true;
     // The child list; children in it are never null. A serialised object has none (m_HasList false) and its list
     // stays empty.
     std::vector<Engine::Ptr<QBObject>> m_Children;
-    bool m_HasList = true;
-    bool m_Active = true;
+    Engine::WeakPtr<QBObject> m_QBParent;
+    Engine::WeakPtr<QBBehaviour> m_QBBehaviourRoot;
 };
 
 template <class T>
