@@ -54,6 +54,8 @@ Ptr<Scene> World::PersistentScene()
     return m_Persistent;
 }
 
+Ptr<Scene> World::PersistentSceneIfAny() const { return m_Persistent; }
+
 Ptr<Scene> World::CreateScene(std::string name)
 {
     auto scene = Ptr<Scene>(std::make_shared<Scene>(std::move(name)));
@@ -115,6 +117,8 @@ void World::RefreshSubtree(SceneObject& object, bool parentActive)
         auto* b = dynamic_cast<Behaviour*>(object.m_Components[i].Get());
         if (!b || b->IsDestroyed())
             continue;
+        // A hook may destroy the behaviour at once; keep it alive until this step is done.
+        const Ptr<Object> keepBehaviour = Ptr<Object>::FromThis(b);
         if (active && !b->m_Created)
             Create(*b);
         // A hook may have changed the object's activity meanwhile.

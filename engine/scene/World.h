@@ -20,6 +20,8 @@ public:
     void SetActiveScene(const Ptr<Scene>& scene);
     // The scene of objects kept across loads ("DontDestroyOnLoad"); made on first use, never in Scenes().
     Ptr<Scene> PersistentScene();
+    // The persistent scene when objects were ever kept across loads, else null (never makes one).
+    Ptr<Scene> PersistentSceneIfAny() const;
     Ptr<Scene> CreateScene(std::string name);
     // Tears down every object of the scene (hooks included) and forgets the scene.
     void UnloadScene(const Ptr<Scene>& scene);

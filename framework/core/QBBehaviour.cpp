@@ -66,4 +66,11 @@ std::string QBBehaviour::CleanedName() const { return CleanObjectName(Name()); }
 
 void QBBehaviour::CleanSceneObjectName() { SetName(CleanedName()); }
 
+bool QBBehaviour::FindSceneObject(Engine::Ptr<Engine::SceneObject>& obj, std::string_view objectName,
+                                  std::optional<bool> setActive, const Engine::Ptr<Engine::SceneObject>& root,
+                                  bool logError)
+{
+    return Finder::FindSceneObject(obj, root ? root : GetSceneObject(), objectName, setActive, logError);
+}
+
 } // namespace QBTools

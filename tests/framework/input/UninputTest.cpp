@@ -1,0 +1,39 @@
+#include "framework/input/Uninput.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <gmock/gmock.h>
+
+using namespace QBTools;
+
+namespace UninputTests
+{
+
+// Stands in for the touch table: sets the live count the frame pass reads.
+class CountedInput : public Uninput
+{
+public:
+    void SetLiveTouches(int count) { m_TouchCount = count; }
+};
+
+class UninputTest : public QuorvaneTest::TestEnvironment
+{
+protected:
+    ~UninputTest() override { Uninput::ResetForTests(); }
+};
+
+TEST_F(UninputTest, TheFramePassReportsEachChangeOfTheTouchCountOnce)
+{
+    std::vector<std::pair<int, int>> reported;
+    Uninput::OnTouchCountChanged().Add(
+        Uninput::TouchCountChanger(this, [&](int from, int to) { reported.emplace_back(from, to); }));
+    const auto input = Engine::New<CountedInput>();
+    for (int count : {0, 2, 2, 1, 0, 0})
+    {
+        input->SetLiveTouches(count);
+        input->FrameUpdate();
+    }
+    EXPECT_THAT(reported, testing::ElementsAre(std::pair(0, 2), std::pair(2, 1), std::pair(1, 0)));
+}
+
+} // namespace UninputTests
