@@ -4,6 +4,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/TextLabel.h"
 
 namespace Engine
 {
@@ -15,6 +16,7 @@ void RegisterEngineTypes()
     TypeRegistry::Register<Behaviour, Component>("Engine.Behaviour");
     TypeRegistry::Register<Node, Component>("Engine.Node");
     TypeRegistry::Register<SceneObject, Object>("Engine.SceneObject");
+    TypeRegistry::Register<TextLabel, Behaviour>("Engine.TextLabel").Field("m_Text", &TextLabel::m_Text);
 }
 
 } // namespace Engine

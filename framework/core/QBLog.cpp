@@ -6,6 +6,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/Time.h"
+#include "framework/data/IO.h"
 
 #include <unordered_map>
 
@@ -284,7 +285,7 @@ void QBLog::JoinedText(std::string_view type, const std::vector<std::string>& it
 std::string QBLog::SaveLogs(std::string_view name, std::string_view title)
 {
     const std::string text = std::string(title) + "\n" + State().trace;
-    const std::string folder = Engine::Application::PersistentDataPath() + "/Logs/";
+    const std::string folder = IO::DataPath() + "/Logs/";
     const std::string path = folder + std::string(name);
     if (name.empty() || !Engine::FileSystem::IsInside(folder, path) || Engine::FileSystem::NormalizePath(path) ==
                                                                          Engine::FileSystem::NormalizePath(folder))
@@ -292,10 +293,8 @@ std::string QBLog::SaveLogs(std::string_view name, std::string_view title)
         Engine::Console::LogError("QBLog.SaveLogs() failed - '" + std::string(name) + "' is not a file name");
         return text;
     }
-    std::string error;
-    if (!Engine::FileSystem::CreateDirectories(folder, &error) ||
-        !Engine::FileSystem::WriteFileAtomic(path, text, &error))
-        Engine::Console::LogError("QBLog.SaveLogs() failed - " + error);
+    // The text is UTF-8 already; IO logs a failed write itself.
+    IO::SaveFile(folder, name, Engine::ByteArray(std::vector<uint8_t>(text.begin(), text.end())));
     return text;
 }
 

@@ -1,11 +1,22 @@
 #include "framework/FrameworkTypes.h"
 
+#include "engine/base/TypeRegistry.h"
+#include "framework/data/RichTextLocalizer.h"
+#include "framework/data/TextLocalizer.h"
+#include "framework/data/TextSizer.h"
+
 namespace QBTools
 {
 
 // Types of framework/data/ that scene files, templates and lookups by name create.
 void RegisterDataTypes()
 {
+    Engine::TypeRegistry::Register<UI::TextLocalizer, QBBehaviour>("QBTools.UI.TextLocalizer")
+        .Field("m_OverridenTextId", &UI::TextLocalizer::m_OverridenTextId);
+    Engine::TypeRegistry::Register<UI::RichTextLocalizer, QBBehaviour>("QBTools.UI.RichTextLocalizer")
+        .Field("m_OverridenTextId", &UI::RichTextLocalizer::m_OverridenTextId);
+    Engine::TypeRegistry::Register<UI::TextSizer, QBBehaviour>("QBTools.UI.TextSizer")
+        .Field("Text", &UI::TextSizer::m_Text);
 }
 
 } // namespace QBTools
