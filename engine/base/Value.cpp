@@ -628,12 +628,129 @@ void CheckKey(const Value& key)
 }
 } // namespace
 
+namespace
+{
+size_t SlotOf(int32_t hash, size_t mask)
+{
+    // Fibonacci mixing: the low bits of small integer hashes are spread over the table.
+    return static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(hash)) * 0x9E3779B97F4A7C15ull) >> 32) &
+           mask;
+}
+} // namespace
+
+std::ptrdiff_t HashtableData::IndexOf(const Value& key) const
+{
+    const int32_t hash = key.GetHashCode();
+    if (m_Slots.empty())
+    {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (m_Hashes[i] == hash && entries[i].first.Equals(key))
+                return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    }
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t slot = SlotOf(hash, mask);; slot = (slot + 1) & mask)
+    {
+        const uint32_t at = m_Slots[slot];
+        if (at == 0)
+            return -1;
+        const size_t i = at - 1;
+        if (m_Hashes[i] == hash && entries[i].first.Equals(key))
+            return static_cast<std::ptrdiff_t>(i);
+    }
+}
+
+void HashtableData::Index(size_t entry)
+{
+    const size_t mask = m_Slots.size() - 1;
+    size_t slot = SlotOf(m_Hashes[entry], mask);
+    while (m_Slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_Slots[slot] = static_cast<uint32_t>(entry + 1);
+}
+
+void HashtableData::Rebuild()
+{
+    m_Slots.clear();
+    if (entries.size() <= c_LinearLimit)
+        return;
+    size_t capacity = 16;
+    while (capacity < entries.size() * 2)
+        capacity *= 2;
+    m_Slots.assign(capacity, 0);
+    for (size_t i = 0; i < entries.size(); ++i)
+        Index(i);
+}
+
+void HashtableData::Append(Value&& key, int32_t hash, Value&& value)
+{
+    m_Hashes.push_back(hash);
+    entries.emplace_back(std::move(key), std::move(value));
+    if (!m_Slots.empty() && entries.size() * 2 <= m_Slots.size())
+        Index(entries.size() - 1);
+    else if (entries.size() > c_LinearLimit)
+        Rebuild();
+}
+
+bool HashtableData::Put(Value&& key, Value&& value, bool replace)
+{
+    const std::ptrdiff_t at = IndexOf(key);
+    if (at >= 0)
+    {
+        if (!replace)
+            return false;
+        entries[static_cast<size_t>(at)].second = std::move(value);
+        return true;
+    }
+    const int32_t hash = key.GetHashCode();
+    Append(std::move(key), hash, std::move(value));
+    return true;
+}
+
+bool HashtableData::Put(const Value& key, Value&& value, bool replace)
+{
+    const std::ptrdiff_t at = IndexOf(key);
+    if (at >= 0)
+    {
+        if (!replace)
+            return false;
+        entries[static_cast<size_t>(at)].second = std::move(value);
+        return true;
+    }
+    Append(Value(key), key.GetHashCode(), std::move(value));
+    return true;
+}
+
+bool HashtableData::Erase(const Value& key)
+{
+    const std::ptrdiff_t at = IndexOf(key);
+    if (at < 0)
+        return false;
+    entries.erase(entries.begin() + at);
+    m_Hashes.erase(m_Hashes.begin() + at);
+    Rebuild();
+    return true;
+}
+
+void HashtableData::ClearEntries()
+{
+    entries.clear();
+    m_Hashes.clear();
+    m_Slots.clear();
+}
+
+void HashtableData::Reserve(size_t count)
+{
+    entries.reserve(count);
+    m_Hashes.reserve(count);
+}
+
 int Hashtable::Count() const { return static_cast<int>(NotNull().entries.size()); }
 
 bool Hashtable::ContainsKey(const Value& key) const
 {
     CheckKey(key);
-    return NotNull().index.count(key) != 0;
+    return NotNull().IndexOf(key) >= 0;
 }
 
 bool Hashtable::ContainsValue(const Value& value) const
@@ -648,8 +765,8 @@ const Value* Hashtable::Find(const Value& key) const
 {
     CheckKey(key);
     auto& d = NotNull();
-    const auto it = d.index.find(key);
-    return it == d.index.end() ? nullptr : &d.entries[it->second].second;
+    const std::ptrdiff_t at = d.IndexOf(key);
+    return at < 0 ? nullptr : &d.entries[static_cast<size_t>(at)].second;
 }
 
 Value Hashtable::Get(const Value& key) const
@@ -662,14 +779,7 @@ void Hashtable::Set(const Value& key, Value value) const
 {
     CheckKey(key);
     auto& d = NotNull();
-    const auto it = d.index.find(key);
-    if (it != d.index.end())
-        d.entries[it->second].second = std::move(value);
-    else
-    {
-        d.index.emplace(key, d.entries.size());
-        d.entries.emplace_back(key, std::move(value));
-    }
+    d.Put(key, std::move(value), true);
     ++d.version;
     d.OnChanged();
 }
@@ -677,7 +787,7 @@ void Hashtable::Set(const Value& key, Value value) const
 void Hashtable::Add(const Value& key, Value value) const
 {
     CheckKey(key);
-    if (NotNull().index.count(key) != 0)
+    if (NotNull().IndexOf(key) >= 0)
         throw ArgumentException("Item has already been added. Key in dictionary: '" + key.ToString() +
                                 "'  Key being added: '" + key.ToString() + "'");
     Set(key, std::move(value));
@@ -687,15 +797,8 @@ void Hashtable::Remove(const Value& key) const
 {
     CheckKey(key);
     auto& d = NotNull();
-    const auto it = d.index.find(key);
-    if (it == d.index.end())
+    if (!d.Erase(key))
         return;
-    const size_t removed = it->second;
-    d.index.erase(it);
-    d.entries.erase(d.entries.begin() + static_cast<std::ptrdiff_t>(removed));
-    for (auto& [k, i] : d.index)
-        if (i > removed)
-            --i;
     ++d.version;
     d.OnChanged();
 }
@@ -703,8 +806,7 @@ void Hashtable::Remove(const Value& key) const
 void Hashtable::Clear() const
 {
     auto& d = NotNull();
-    d.entries.clear();
-    d.index.clear();
+    d.ClearEntries();
     ++d.version;
     d.OnChanged();
 }
@@ -728,8 +830,10 @@ std::vector<Value> Hashtable::Values() const
 Hashtable Hashtable::Clone() const
 {
     Hashtable copy;
-    copy.m_Data->entries = NotNull().entries;
-    copy.m_Data->index = m_Data->index;
+    const auto& source = NotNull().entries;
+    copy.m_Data->Reserve(source.size());
+    for (const auto& [k, v] : source)
+        copy.m_Data->Put(k, Value(v), true);
     return copy;
 }
 

@@ -108,9 +108,32 @@ public:
     // The runtime type name of the table.
     virtual std::string TypeName() const { return "System.Collections.Hashtable"; }
 
+    // The entries in insertion order. Read them freely; change them only through the operations below, which keep
+    // the key index in step.
     std::vector<std::pair<Value, Value>> entries;
-    std::unordered_map<Value, size_t> index;
     uint64_t version = 0;
+
+    // Position of the key in `entries`, or -1. The key must not be None.
+    std::ptrdiff_t IndexOf(const Value& key) const;
+    // Adds the entry; an existing key keeps its position and takes the new value when `replace`, else nothing
+    // changes (key and value are left as they were) and the answer is false. Does not bump the version nor call
+    // OnChanged (the caller does).
+    bool Put(Value&& key, Value&& value, bool replace);
+    bool Put(const Value& key, Value&& value, bool replace);
+    // Removes the key's entry; false when absent.
+    bool Erase(const Value& key);
+    void ClearEntries();
+    void Reserve(size_t count);
+
+private:
+    // Small tables are searched by hash in `m_Hashes`; larger ones also keep an open-addressing index (entry index + 1
+    // per slot, 0 for empty), so that lookups and inserts allocate nothing per entry.
+    static constexpr size_t c_LinearLimit = 8;
+    void Index(size_t entry);
+    void Rebuild();
+    void Append(Value&& key, int32_t hash, Value&& value);
+    std::vector<int32_t> m_Hashes;
+    std::vector<uint32_t> m_Slots;
 };
 
 class Hashtable

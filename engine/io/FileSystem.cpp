@@ -1,6 +1,7 @@
 #include "engine/io/FileSystem.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,39 @@ std::string TempName(const std::string& path)
     return path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
 }
 
+// A process killed in the middle of a write leaves its temporary file behind; the next write of the same file
+// removes those of processes that are gone.
+void RemoveStaleTemps(const std::string& path)
+{
+    const std::string folder = ParentPath(path);
+    const std::string prefix = FileName(path) + ".tmp";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const size_t underscore = name.find('_', prefix.size());
+        if (underscore == std::string::npos || underscore == prefix.size())
+            continue;
+        long pid = 0;
+        bool digits = true;
+        for (size_t i = prefix.size(); i < underscore; ++i)
+        {
+            if (name[i] < '0' || name[i] > '9' || pid > 4194304)
+            {
+                digits = false;
+                break;
+            }
+            pid = pid * 10 + (name[i] - '0');
+        }
+        if (!digits || pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(entry.path().c_str());
+    }
+}
+
 } // namespace
 
 std::optional<std::string> ReadFile(const std::string& path, std::string* error)
@@ -90,6 +124,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error)
 {
+    RemoveStaleTemps(path);
     const std::string temp = TempName(path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
