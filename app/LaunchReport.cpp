@@ -1,5 +1,6 @@
 #include "app/LaunchReport.h"
 
+#include "app/TestRoot.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/runtime/Console.h"
 #include "engine/scene/Scene.h"
@@ -13,12 +14,16 @@ void LaunchReport::OnFirstFrame()
     Engine::Console::Log(m_Message + " in scene '" + Engine::SceneManager::GetActiveScene()->Name() + "'");
 }
 
-void LaunchReport::OnAppQuit() { Engine::Console::Log("Quit after " + std::to_string(m_Frames) + " frames"); }
+void LaunchReport::OnAppQuit()
+{
+    Engine::Console::Log("Quit after " + std::to_string(m_Frames) + " frames");
+}
 
 void RegisterAppTypes()
 {
     Engine::TypeRegistry::Register<LaunchReport, Engine::Behaviour>("QuorvaneApp.LaunchReport")
         .Field("m_Message", &LaunchReport::m_Message);
+    RegisterTestRootTypes();
 }
 
 } // namespace QuorvaneApp

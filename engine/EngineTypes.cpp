@@ -1,6 +1,9 @@
 #include "engine/EngineTypes.h"
 
 #include "engine/base/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/resources/ResourceTypes.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneObject.h"
@@ -16,7 +19,11 @@ void RegisterEngineTypes()
     TypeRegistry::Register<Behaviour, Component>("Engine.Behaviour");
     TypeRegistry::Register<Node, Component>("Engine.Node");
     TypeRegistry::Register<SceneObject, Object>("Engine.SceneObject");
+    TypeRegistry::Register<Camera, Behaviour>("Engine.Camera");
+    TypeRegistry::Register<MeshFilter, Component>("Engine.MeshFilter");
+    TypeRegistry::Register<Mesh, Object>("Engine.Mesh");
     TypeRegistry::Register<TextLabel, Behaviour>("Engine.TextLabel").Field("m_Text", &TextLabel::m_Text);
+    RegisterResourceTypes();
 }
 
 } // namespace Engine

@@ -38,9 +38,9 @@ std::span<const std::string_view> TextAsset::ResourceExtensions()
     return c_Extensions;
 }
 
-Ptr<TextAsset> TextAsset::FromResource(std::string name, std::string bytes)
+Ptr<TextAsset> TextAsset::FromResource(ResourceFile file)
 {
-    return Ptr<TextAsset>(New<TextAsset>(std::move(name), std::move(bytes)));
+    return Ptr<TextAsset>(New<TextAsset>(std::move(file.name), std::move(file.bytes)));
 }
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 // dropped and a UTF-16 file (with its byte-order mark) is converted. Other bytes are kept as they are, so a file in
 // another encoding gives a text that is not valid UTF-8: readers that need text check it.
 
+#include "engine/resources/ResourceFile.h"
 #include "engine/scene/Object.h"
 
 #include <span>
@@ -23,7 +24,7 @@ public:
 
     // For Resources::Load: the file extensions of this type, in lookup order, and the asset made from a file.
     static std::span<const std::string_view> ResourceExtensions();
-    static Ptr<TextAsset> FromResource(std::string name, std::string bytes);
+    static Ptr<TextAsset> FromResource(ResourceFile file);
 
 private:
     std::string m_Bytes;

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Console.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Engine
@@ -36,15 +37,22 @@ int FrameHooks::Add(FramePhase phase, std::function<void()> hook)
     return s.nextId++;
 }
 
-void FrameHooks::Remove(int id) { std::erase_if(State().hooks, [id](const Hook& h) { return h.id == id; }); }
+void FrameHooks::Remove(int id)
+{
+    std::erase_if(State().hooks, [id](const Hook& h) { return h.id == id; });
+}
 
 void FrameHooks::Run(FramePhase phase)
 {
     HooksState& s = State();
-    for (size_t i = 0; i < s.hooks.size(); ++i)
+    for (size_t i = 0; i < s.hooks.size();)
     {
         if (s.hooks[i].phase != phase)
+        {
+            ++i;
             continue;
+        }
+        const int id = s.hooks[i].id;
         const std::function<void()> run = s.hooks[i].run; // the hook may remove itself
         try
         {
@@ -54,9 +62,19 @@ void FrameHooks::Run(FramePhase phase)
         {
             Console::LogException(e);
         }
+        // Hooks may have been removed or added meanwhile. Ids grow along the list, so the next hook to run is the
+        // first with a larger id, wherever the removals moved it.
+        i = std::min(i, s.hooks.size());
+        while (i > 0 && s.hooks[i - 1].id > id)
+            --i;
+        while (i < s.hooks.size() && s.hooks[i].id <= id)
+            ++i;
     }
 }
 
-void FrameHooks::ResetForTests() { State() = HooksState{}; }
+void FrameHooks::ResetForTests()
+{
+    State() = HooksState{};
+}
 
 } // namespace Engine

@@ -1,11 +1,15 @@
 #include "framework/FrameworkTypes.h"
 
+#include "engine/base/TypeRegistry.h"
+#include "framework/assets/AssetLoader.h"
+
 namespace QBTools
 {
 
 // Types of framework/assets/ that scene files, templates and lookups by name create.
 void RegisterAssetsTypes()
 {
+    Engine::TypeRegistry::Register<AssetLoader, QBBehaviour>("QBTools.AssetLoader");
 }
 
 } // namespace QBTools

@@ -1,19 +1,28 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/resources/AudioClip.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/Template.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/resources/Texture2D.h"
 #include "engine/runtime/Application.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
 {
 
+using Engine::Ptr;
 using Engine::Resources;
 using Engine::TextAsset;
 
 class ResourcesTest : public QuorvaneTest::TestEnvironment
 {
 protected:
-    ResourcesTest() { Engine::Application::SetContentPath(m_Content.Path()); }
+    ResourcesTest()
+    {
+        Resources::ResetForTests();
+        Engine::Application::SetContentPath(m_Content.Path());
+    }
 
     void Write(const std::string& relative, const std::string& bytes) const
     {
@@ -77,6 +86,96 @@ TEST_F(ResourcesTest, RefusesPathsOutsideTheResourceFolder)
         EXPECT_TRUE(m_Log.Contains("is not a path inside the resource folder"));
     }
     EXPECT_TRUE(Resources::Load<TextAsset>("Sub/../Inside")) << "a path that stays inside is fine";
+}
+
+// A 2x1 PNG: a red pixel, then a half-transparent blue one.
+std::string TwoPixelPng()
+{
+    const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128};
+    const Engine::ByteArray png = Engine::Texture2D::EncodePNG(2, 1, rgba);
+    return std::string(reinterpret_cast<const char*>(png.Data()), png.Length());
+}
+
+TEST_F(ResourcesTest, LoadsEachAssetTypeFromItsExtensions)
+{
+    Write("UI/Button.png", TwoPixelPng());
+    Write("Sounds/Click.wav", std::string("RIFF\0\0\0\0WAVE", 12));
+    Write("Sounds/Theme.ogg", "OggS");
+    Write("Menu/Panel.json", R"([{ "name": "Panel", "children": [{ "name": "Title" }] }])");
+
+    const Ptr<Engine::Texture2D> texture = Resources::Load<Engine::Texture2D>("UI/Button");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Name(), "Button");
+    EXPECT_EQ(texture->Width(), 2);
+    EXPECT_EQ(texture->Height(), 1);
+    EXPECT_EQ(texture->Pixels(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+
+    const Ptr<Engine::Sprite> sprite = Resources::Load<Engine::Sprite>("UI/Button");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Texture(), texture) << "a sprite is made from the texture of its path";
+    EXPECT_EQ(sprite->Rect(), Engine::Rect(0, 0, 2, 1));
+    EXPECT_EQ(sprite->Pivot(), Engine::Vector2(0.5f, 0.5f));
+
+    EXPECT_EQ(Resources::Load<Engine::AudioClip>("Sounds/Click")->Bytes().size(), 12u);
+    EXPECT_EQ(Resources::Load<Engine::AudioClip>("Sounds/Theme")->Bytes(), "OggS");
+
+    const Ptr<Engine::Template> panel = Resources::Load<Engine::Template>("Menu/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->Name(), "Panel");
+    const Ptr<Engine::SceneObject> object = Resources::Load<Engine::SceneObject>("Menu/Panel");
+    EXPECT_EQ(object, panel->Root());
+    EXPECT_EQ(object->GetNode().ChildCount(), 1);
+    EXPECT_EQ(object->GetScene(), nullptr) << "a template's object belongs to no scene";
+    EXPECT_EQ(Resources::Load<TextAsset>("Menu/Panel")->Name(), "Panel") << "the same file read as text";
+
+    EXPECT_FALSE(Resources::Load<Engine::Texture2D>("Sounds/Click")) << "no file of the type's extensions";
+    EXPECT_TRUE(m_Log.Errors().empty());
+}
+
+TEST_F(ResourcesTest, UntypedLoadTakesTheFirstFileAndTellsTemplatesFromData)
+{
+    Write("Data/Sheet.json", R"({"rows": []})");
+    Write("Data/Frame.json", R"([{ "name": "Frame" }])");
+    Write("Data/Logo.png", TwoPixelPng());
+    Write("Data/Both.txt", "text");
+    Write("Data/Both.png", TwoPixelPng());
+
+    EXPECT_TRUE(Resources::Load("Data/Sheet").As<TextAsset>()) << "JSON data is text";
+    const Ptr<Engine::SceneObject> frame = Resources::Load("Data/Frame").As<Engine::SceneObject>();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame, Resources::Load<Engine::Template>("Data/Frame")->Root());
+    EXPECT_TRUE(Resources::Load("Data/Logo").As<Engine::Texture2D>());
+    EXPECT_TRUE(Resources::Load("Data/Both").As<TextAsset>()) << "text extensions come first";
+    EXPECT_FALSE(Resources::Load("Data/Missing"));
+    EXPECT_TRUE(m_Log.Errors().empty()) << "reading data as a template first writes nothing";
+}
+
+TEST_F(ResourcesTest, CachesAssetsUntilTheyAreUnusedOrTheirFileChanges)
+{
+    Write("Text.txt", "one");
+    Write("Image.png", TwoPixelPng());
+    Write("Prefab.json", R"([{ "name": "Prefab" }])");
+
+    Ptr<TextAsset> text = Resources::Load<TextAsset>("Text");
+    EXPECT_EQ(Resources::Load<TextAsset>("Text"), text) << "same file, same asset";
+    Write("Text.txt", "two");
+    const Ptr<TextAsset> changed = Resources::Load<TextAsset>("Text");
+    EXPECT_NE(changed, text);
+    EXPECT_EQ(changed->Text(), "two");
+    EXPECT_EQ(text->Text(), "one") << "a holder keeps the old asset";
+
+    Ptr<Engine::Sprite> sprite = Resources::Load<Engine::Sprite>("Image");
+    Ptr<Engine::SceneObject> prefab = Resources::Load<Engine::SceneObject>("Prefab");
+    text.Reset();
+    const int loaded = Resources::LoadedAssetCount();
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 0) << "every cached asset is still held";
+    EXPECT_EQ(Resources::LoadedAssetCount(), loaded);
+
+    sprite.Reset();
+    prefab.Reset();
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 3) << "the sprite, then its texture, and the template";
+    EXPECT_EQ(Resources::LoadedAssetCount(), 1) << "the text asset held by the test stays";
+    EXPECT_EQ(Resources::Load<TextAsset>("Text"), changed);
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#include "game/app/QBPlatform.h"
+
+#include "engine/base/Exception.h"
+#include "framework/core/QBLog.h"
+#include "framework/data/IO.h"
+
+namespace VUDaza
+{
+
+QBPlatform::LoadFileDlg& QBPlatform::s_LoadFile()
+{
+    static LoadFileDlg hook;
+    return hook;
+}
+
+bool QBPlatform::LoadFile(std::string_view path, Engine::ByteArray& data)
+{
+    // The package loaders call this in the middle of a load: an exception here would leave the package loading.
+    try
+    {
+        if (const LoadFileDlg& hook = s_LoadFile()) return hook(path, data);
+        return QBTools::IO::LoadFile(path, data) && data.Length() > 0;
+    }
+    catch (const std::exception& e)
+    {
+        QBTools::QBLog::LogRed("Error", "QBPlatform.LoadFile('" + std::string(path) + "') failed - " +
+                                            Engine::ExceptionMessage(e));
+        data = nullptr;
+        return false;
+    }
+}
+
+void QBPlatform::ResetForTests()
+{
+    s_LoadFile() = nullptr;
+}
+
+} // namespace VUDaza
