@@ -140,3 +140,6 @@ double ParseDouble(std::string_view text);
 std::string IndentLine(std::string_view text, int indentLevel, bool addNewLine = true);
 
 } // namespace QBTools::EngineExtensions
+
+#include "framework/util/EngineExtensionsColors.h"
+#include "framework/util/EngineExtensionsNodes.h"
