@@ -692,7 +692,8 @@ void HashtableData::Append(Value&& key, int32_t hash, Value&& value)
         Rebuild();
 }
 
-bool HashtableData::Put(Value&& key, Value&& value, bool replace)
+template <class Key>
+bool HashtableData::PutEntry(Key&& key, Value&& value, bool replace)
 {
     const std::ptrdiff_t at = IndexOf(key);
     if (at >= 0)
@@ -703,23 +704,12 @@ bool HashtableData::Put(Value&& key, Value&& value, bool replace)
         return true;
     }
     const int32_t hash = key.GetHashCode();
-    Append(std::move(key), hash, std::move(value));
+    Append(Value(std::forward<Key>(key)), hash, std::move(value));
     return true;
 }
 
-bool HashtableData::Put(const Value& key, Value&& value, bool replace)
-{
-    const std::ptrdiff_t at = IndexOf(key);
-    if (at >= 0)
-    {
-        if (!replace)
-            return false;
-        entries[static_cast<size_t>(at)].second = std::move(value);
-        return true;
-    }
-    Append(Value(key), key.GetHashCode(), std::move(value));
-    return true;
-}
+bool HashtableData::Put(Value&& key, Value&& value, bool replace) { return PutEntry(std::move(key), std::move(value), replace); }
+bool HashtableData::Put(const Value& key, Value&& value, bool replace) { return PutEntry(key, std::move(value), replace); }
 
 bool HashtableData::Erase(const Value& key)
 {

@@ -132,6 +132,8 @@ private:
     void Index(size_t entry);
     void Rebuild();
     void Append(Value&& key, int32_t hash, Value&& value);
+    template <class Key>
+    bool PutEntry(Key&& key, Value&& value, bool replace);
     std::vector<int32_t> m_Hashes;
     std::vector<uint32_t> m_Slots;
 };

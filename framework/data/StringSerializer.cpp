@@ -330,31 +330,7 @@ void StringSerializer::UnSerializeS(std::string_view buffer, int& index, std::st
             continue;
         }
         units.Flush(text);
-        switch (e)
-        {
-        case '"':
-        case '/':
-        case '\\':
-            text += e;
-            break;
-        case 'b':
-            text += '\b';
-            break;
-        case 'f':
-            text += '\f';
-            break;
-        case 'n':
-            text += '\n';
-            break;
-        case 'r':
-            text += '\r';
-            break;
-        case 't':
-            text += '\t';
-            break;
-        default:
-            break; // dropped with its backslash
-        }
+        TextEscape::AppendSimpleEscape(text, e);
     }
     if (!closed)
     {

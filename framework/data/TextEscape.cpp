@@ -125,4 +125,33 @@ void UnitDecoder::FlushLoneSurrogate(std::string& out)
     m_High = 0;
 }
 
+void AppendSimpleEscape(std::string& out, char letter)
+{
+    switch (letter)
+    {
+    case '"':
+    case '\\':
+    case '/':
+        out += letter;
+        break;
+    case 'b':
+        out += '\b';
+        break;
+    case 'f':
+        out += '\f';
+        break;
+    case 'n':
+        out += '\n';
+        break;
+    case 'r':
+        out += '\r';
+        break;
+    case 't':
+        out += '\t';
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace QBTools::TextEscape

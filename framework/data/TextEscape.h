@@ -14,6 +14,10 @@ namespace QBTools::TextEscape
 // Appends `text` (UTF-8) between double quotes, escaped as above.
 void AppendQuoted(std::string& out, std::string_view text);
 
+// Appends the character of a one-letter escape (\" \\ \/ \b \f \n \r \t) after its backslash; any other letter
+// is dropped with its backslash, as the lenient readers do.
+void AppendSimpleEscape(std::string& out, char letter);
+
 // The four hexadecimal digits at `text`, or -1 when one is not a hexadecimal digit.
 int HexUnit(std::string_view fourDigits);
 
