@@ -572,34 +572,34 @@ void AppendHex(std::string& out, uint64_t bits, int minDigits, bool lower)
 std::string FormatInteger(uint64_t magnitude, bool negative, uint64_t bits, std::string_view format)
 {
     std::string out;
-    const auto spec = ParseStandard(format);
-    if (!spec)
+    const auto standard = ParseStandard(format);
+    if (!standard)
     {
         AppendCustom(out, IntegerDigits(magnitude, negative), format);
         return out;
     }
-    switch (Upper(spec->letter))
+    switch (Upper(standard->letter))
     {
     case 'D':
-        AppendDecimal(out, magnitude, negative, spec->digits);
+        AppendDecimal(out, magnitude, negative, standard->digits);
         break;
     case 'X':
-        AppendHex(out, bits, spec->digits, spec->letter == 'x');
+        AppendHex(out, bits, standard->digits, standard->letter == 'x');
         break;
     case 'G':
-        if (spec->digits > 0)
-            AppendGeneral(out, IntegerDigits(magnitude, negative), spec->digits, spec->letter == 'g' ? 'e' : 'E');
+        if (standard->digits > 0)
+            AppendGeneral(out, IntegerDigits(magnitude, negative), standard->digits, standard->letter == 'g' ? 'e' : 'E');
         else
             AppendDecimal(out, magnitude, negative, 0);
         break;
     case 'E':
-        AppendScientific(out, IntegerDigits(magnitude, negative), spec->digits >= 0 ? spec->digits : 6, spec->letter);
+        AppendScientific(out, IntegerDigits(magnitude, negative), standard->digits >= 0 ? standard->digits : 6, standard->letter);
         break;
     case 'F':
     case 'N':
     case 'P':
     case 'C':
-        AppendFixedFamily(out, IntegerDigits(magnitude, negative), spec->letter, spec->digits);
+        AppendFixedFamily(out, IntegerDigits(magnitude, negative), standard->letter, standard->digits);
         break;
     default:
         AppendDecimal(out, magnitude, negative, 0);
@@ -613,14 +613,14 @@ std::string FormatBinary(double v, std::string_view format, const BinaryKind& ki
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     std::string out;
-    const auto spec = ParseStandard(format);
-    if (!spec)
+    const auto standard = ParseStandard(format);
+    if (!standard)
     {
         AppendCustom(out, BinaryDigits(v, kind.precision), format);
         return out;
     }
-    const int d = spec->digits;
-    switch (Upper(spec->letter))
+    const int d = standard->digits;
+    switch (Upper(standard->letter))
     {
     case 'R':
     {
@@ -633,20 +633,20 @@ std::string FormatBinary(double v, std::string_view format, const BinaryKind& ki
     }
     case 'G':
         AppendGeneral(out, BinaryDigits(v, d > kind.precision ? kind.extended : kind.precision),
-                      d > 0 ? d : kind.precision, spec->letter == 'g' ? 'e' : 'E');
+                      d > 0 ? d : kind.precision, standard->letter == 'g' ? 'e' : 'E');
         break;
     case 'E':
     {
         const int decimals = d >= 0 ? d : 6;
         AppendScientific(out, BinaryDigits(v, decimals >= kind.precision ? kind.extended : kind.precision), decimals,
-                         spec->letter);
+                         standard->letter);
         break;
     }
     case 'F':
     case 'N':
     case 'P':
     case 'C':
-        AppendFixedFamily(out, BinaryDigits(v, kind.precision), spec->letter, d);
+        AppendFixedFamily(out, BinaryDigits(v, kind.precision), standard->letter, d);
         break;
     default:
         AppendGeneral(out, BinaryDigits(v, kind.precision), kind.precision, 'E');
