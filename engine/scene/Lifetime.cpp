@@ -47,7 +47,8 @@ Ptr<SceneObject> CloneShape(const SceneObject& original, CloneMap& map, bool top
     for (size_t i = 1; i < original.Components().size(); ++i)
     {
         const Ptr<Component>& component = original.Components()[i];
-        const TypeInfo* info = TypeRegistry::Find(typeid(*component.Get()));
+        const Component& source = *component.Get();
+        const TypeInfo* info = TypeRegistry::Find(typeid(source));
         auto instance = info ? std::dynamic_pointer_cast<Component>(info->Create()) : nullptr;
         if (!instance)
         {
@@ -91,7 +92,8 @@ void CopyFields(const SceneObject& original, const CloneMap& map)
         auto it = map.find(component.Get());
         if (it == map.end())
             continue;
-        const TypeInfo* info = TypeRegistry::Find(typeid(*component.Get()));
+        const Component& source = *component.Get();
+        const TypeInfo* info = TypeRegistry::Find(typeid(source));
         for (const FieldInfo* field : info->AllFields())
             field->set(*it->second, Remap(field->get(*component.Get()), map));
     }

@@ -557,6 +557,11 @@ std::shared_ptr<const SceneDescription> SceneFile::Parse(std::string_view text, 
         error = "Scene file '" + fileName + "' at byte " + std::to_string(e.byte) + ": bad JSON: " + e.what();
         return nullptr;
     }
+    catch (const Json::exception& e) // a number beyond the double range, among others
+    {
+        error = "Scene file '" + fileName + "': bad JSON: " + e.what();
+        return nullptr;
+    }
     auto description = std::make_shared<SceneDescription>();
     description->fileName = fileName;
     try

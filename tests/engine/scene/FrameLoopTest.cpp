@@ -195,6 +195,7 @@ TEST_F(FrameLoopTest, RefusesMalformedSceneFilesWithTheFileAndPosition)
          "reference to a missing object 'A/Z'"},
         {R"({ "name": "A" })", "expected a list of objects"},
         {R"([ { "name": "A", "children": [ { "layer": 2 } ] } ])", "at /0/children/0/name"},
+        {R"([ { "name": "A", "layer": 4E448 } ])", "bad JSON"}, // a number beyond the double range
     };
     for (const auto& c : cases)
     {
