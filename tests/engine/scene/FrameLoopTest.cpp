@@ -92,6 +92,39 @@ TEST_F(FrameLoopTest, RunsTheHooksInFrameOrderAcrossASceneLoad)
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Second");
 }
 
+TEST_F(FrameLoopTest, AsyncLoadsReportProgressAndWaitForActivation)
+{
+    WriteScene("First", kTwoObjects);
+    WriteScene("Extra", R"([ { "name": "E", "components": [ { "type": "Tests.Recorder" } ] } ])");
+    ASSERT_TRUE(SceneManager::LoadScene("First"));
+    RunFrames(1);
+    auto op = SceneManager::LoadSceneAsync("Extra", LoadSceneMode::Additive);
+    ASSERT_TRUE(op);
+    int completed = 0;
+    op->Completed += [&](const Ptr<AsyncOperation>&) { ++completed; };
+    op->SetAllowSceneActivation(false);
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
+    op->SetAllowSceneActivation(true);
+    RunFrames(1);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(SceneManager::SceneCount(), 2);
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "First"); // additive loads leave the active scene
+
+    Journal().clear();
+    auto unload = SceneManager::UnloadSceneAsync("Extra");
+    ASSERT_TRUE(unload);
+    RunFrames(1);
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_THAT(Journal(), testing::IsSupersetOf({"E.Disable", "E.Teardown"}));
+    EXPECT_FALSE(SceneManager::UnloadSceneAsync("Extra"));
+    EXPECT_FALSE(SceneManager::LoadSceneAsync("Missing"));
+}
+
 TEST_F(FrameLoopTest, SceneReferencesPointAtTheBuiltObjects)
 {
     WriteScene("First", kTwoObjects);
