@@ -1,6 +1,7 @@
 #include "framework/FrameworkTypes.h"
 
 #include "engine/base/TypeRegistry.h"
+#include "framework/data/BaseTBL.h"
 #include "framework/data/RichTextLocalizer.h"
 #include "framework/data/TextLocalizer.h"
 #include "framework/data/TextSizer.h"
@@ -11,6 +12,7 @@ namespace QBTools
 // Types of framework/data/ that scene files, templates and lookups by name create.
 void RegisterDataTypes()
 {
+    Engine::TypeRegistry::Register<BaseTBL>("QBTools.BaseTBL").Field("Skip", &BaseTBL::Skip);
     Engine::TypeRegistry::Register<UI::TextLocalizer, QBBehaviour>("QBTools.UI.TextLocalizer")
         .Field("m_OverridenTextId", &UI::TextLocalizer::m_OverridenTextId);
     Engine::TypeRegistry::Register<UI::RichTextLocalizer, QBBehaviour>("QBTools.UI.RichTextLocalizer")

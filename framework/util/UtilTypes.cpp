@@ -2,6 +2,8 @@
 
 #include "engine/base/TypeRegistry.h"
 #include "framework/util/HeartBeat.h"
+#include "framework/util/IntBufferedRandom.h"
+#include "framework/util/QBLehmer.h"
 #include "framework/util/QBShaker.h"
 #include "framework/util/QBTimeCounter.h"
 #include "framework/util/QBTimer.h"
@@ -16,6 +18,8 @@ void RegisterUtilTypes()
     Engine::TypeRegistry::Register<HeartBeat, QBObject>("QBTools.HeartBeat");
     Engine::TypeRegistry::Register<QBShaker, QBObject>("QBTools.QBShaker");
     Engine::TypeRegistry::Register<QBTimeCounter, QBObject>("QBTools.QBTimeCounter");
+    Engine::TypeRegistry::Register<IntBufferedRandom, QBObject>("QBTools.IntBufferedRandom");
+    Engine::TypeRegistry::Register<QBLehmer, QBObject>("QBTools.QBLehmer");
 }
 
 } // namespace QBTools

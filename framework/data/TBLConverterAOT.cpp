@@ -1,0 +1,59 @@
+#include "framework/data/TBLConverterAOT.h"
+
+#include "engine/base/Text.h"
+#include "framework/data/TBLCells.h"
+
+namespace Lib::Tablora
+{
+
+std::optional<Engine::Value> TBLConverterAOT::Convert(std::string_view cellText, const Engine::FieldType& memberType,
+                                                      bool& wellFormed) const
+{
+    using Engine::NumberStyles;
+    using Engine::ValueKind;
+    if (cellText.empty()) return std::nullopt;
+    switch (memberType.kind)
+    {
+    case ValueKind::String:
+        return Engine::Value(std::string(cellText));
+    case ValueKind::Enum:
+    {
+        std::optional<Engine::Value> member =
+            memberType.enumInfo ? TBLCells::ParseEnum(cellText, *memberType.enumInfo) : std::nullopt;
+        if (!member) wellFormed = false;
+        return member;
+    }
+    case ValueKind::Bool:
+    {
+        const std::string text = Engine::Text::Trim(cellText);
+        if (Engine::Text::EqualsIgnoreCase(text, "True")) return Engine::Value(true);
+        if (!Engine::Text::EqualsIgnoreCase(text, "False")) wellFormed = false;
+        return Engine::Value(false);
+    }
+    case ValueKind::Byte:
+        return TBLCells::ParseNumber<uint8_t>(cellText, NumberStyles::Integer, wellFormed);
+    case ValueKind::Short:
+        return TBLCells::ParseNumber<int16_t>(cellText, NumberStyles::Integer, wellFormed);
+    case ValueKind::Int:
+        return TBLCells::ParseNumber<int32_t>(cellText, NumberStyles::Integer, wellFormed);
+    case ValueKind::UInt:
+        return TBLCells::ParseNumber<uint32_t>(cellText, NumberStyles::Integer, wellFormed);
+    case ValueKind::Long:
+        return TBLCells::ParseNumber<int64_t>(cellText, NumberStyles::Integer, wellFormed);
+    case ValueKind::Float:
+        return TBLCells::ParseNumber<float>(cellText, NumberStyles::Any, wellFormed);
+    case ValueKind::Double:
+        return TBLCells::ParseNumber<double>(cellText, NumberStyles::Float | NumberStyles::AllowThousands, wellFormed);
+    default:
+        if (TBLCells::IsSequence(memberType))
+            return TBLCells::ConvertSequence(
+                cellText, memberType,
+                [this](std::string_view part, const Engine::FieldType& type, bool& wf)
+                { return Convert(part, type, wf); },
+                wellFormed);
+        wellFormed = false;
+        return std::nullopt;
+    }
+}
+
+} // namespace Lib::Tablora

@@ -1,0 +1,11 @@
+#include "game/app/QBAds.h"
+
+namespace VUDaza
+{
+
+bool QBAds::HasImplementation()
+{
+    return false;
+}
+
+} // namespace VUDaza
