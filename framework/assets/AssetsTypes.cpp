@@ -2,6 +2,7 @@
 
 #include "engine/base/TypeRegistry.h"
 #include "framework/assets/AssetLoader.h"
+#include "framework/assets/CoroutineManager.h"
 
 namespace QBTools
 {
@@ -10,6 +11,7 @@ namespace QBTools
 void RegisterAssetsTypes()
 {
     Engine::TypeRegistry::Register<AssetLoader, QBBehaviour>("QBTools.AssetLoader");
+    Engine::TypeRegistry::Register<CoroutineManager, QBBehaviour>("QBTools.CoroutineManager");
 }
 
 } // namespace QBTools

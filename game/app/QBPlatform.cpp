@@ -1,6 +1,7 @@
 #include "game/app/QBPlatform.h"
 
 #include "engine/base/Exception.h"
+#include "framework/assets/AssetLoaderHooks.h"
 #include "framework/core/QBLog.h"
 #include "framework/data/IO.h"
 
@@ -10,6 +11,14 @@ namespace VUDaza
 QBPlatform::LoadFileDlg& QBPlatform::s_LoadFile()
 {
     static LoadFileDlg hook;
+    // The package loaders read package files through LoadFile: once anyone can set this hook, they must go through
+    // it. Until then LoadFile answers exactly as the loaders' default read does.
+    static const bool installed = []
+    {
+        QBTools::AssetLoaderHooks::LoadFile() = &QBPlatform::LoadFile;
+        return true;
+    }();
+    (void)installed;
     return hook;
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/base/Number.h"
 #include "engine/runtime/Time.h"
+#include "framework/assets/AssetLoaderHooks.h"
 #include "framework/core/QBLog.h"
+#include "game/app/ETimeProfile.h"
 
 #include <memory>
 #include <unordered_map>
@@ -31,6 +33,9 @@ std::unique_ptr<std::unordered_map<Engine::Value, Mark>>& Profile()
 void TimeProfiler::ActivateTimeProfiler()
 {
     if (!Profile()) Profile() = std::make_unique<std::unordered_map<Engine::Value, Mark>>();
+    // The package loaders mark their loads through the framework's hook; marks before activation do nothing anyway.
+    QBTools::AssetLoaderHooks::MarkTime() = &TimeProfiler::MarkTime;
+    QBTools::AssetLoaderHooks::BundleMarkReference() = Engine::Value(ETimeProfile::Bundle);
 }
 
 bool TimeProfiler::IsActive()
