@@ -2,6 +2,10 @@
 
 #include "engine/base/Text.h"
 #include "engine/io/FileSystem.h"
+#include "engine/scene/SceneFile.h"
+
+#include "engine/base/Text.h"
+#include "engine/io/FileSystem.h"
 #include "engine/resources/AudioClip.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Template.h"
@@ -157,7 +161,7 @@ Ptr<AssetPackageFile> AssetPackageFile::FromBytes(std::string name, std::string 
     Contents contents;
     if (!Parse(bytes, contents, error)) return nullptr;
     contents.bytes = std::move(bytes);
-    return Ptr<AssetPackageFile>(New<AssetPackageFile>(std::move(name), std::move(contents)));
+    return Provided(Ptr<AssetPackageFile>(New<AssetPackageFile>(std::move(name), std::move(contents))));
 }
 
 Ptr<AssetPackageFile> AssetPackageFile::FromFile(const std::string& path, std::string& error)
@@ -217,7 +221,7 @@ bool AssetPackageLoad::IsDone()
     Result result = m_Work.get();
     m_Done = true;
     if (result.ok)
-        m_Package = Ptr<AssetPackageFile>(New<AssetPackageFile>(m_Name, std::move(result.contents)));
+        m_Package = AssetPackageFile::Provided(Ptr<AssetPackageFile>(New<AssetPackageFile>(m_Name, std::move(result.contents))));
     else
     {
         m_Error = std::move(result.error);
@@ -282,8 +286,43 @@ Ptr<Object> AssetPackageFile::LoadAsset(std::string_view path, const AssetType& 
     return asset;
 }
 
+Ptr<AssetPackageFile> AssetPackageFile::Provided(Ptr<AssetPackageFile> package)
+{
+    const WeakPtr<AssetPackageFile> weak(package);
+    package->m_SceneSource = SceneFile::AddSceneSource([weak](std::string_view nameOrPath) -> std::optional<std::string> {
+        const Ptr<AssetPackageFile> alive = weak.Lock();
+        return alive.IsNull() ? std::nullopt : alive.Get()->SceneText(nameOrPath);
+    });
+    return package;
+}
+
+void AssetPackageFile::StopProvidingScenes()
+{
+    if (m_SceneSource != 0)
+        SceneFile::RemoveSceneSource(m_SceneSource);
+    m_SceneSource = 0;
+}
+
+AssetPackageFile::~AssetPackageFile() { StopProvidingScenes(); }
+
+std::optional<std::string> AssetPackageFile::SceneText(std::string_view nameOrPath) const
+{
+    const std::string wanted = Text::ToLowerInvariant(nameOrPath);
+    for (const std::string& path : GetAllScenePaths())
+    {
+        std::string base = FileSystem::FileName(path);
+        if (Text::EndsWith(base, ".json"))
+            base.resize(base.size() - 5);
+        if (path == wanted || base == wanted)
+            if (const auto blob = Blob(path))
+                return std::string(*blob);
+    }
+    return std::nullopt;
+}
+
 void AssetPackageFile::Unload(bool unloadAllLoadedObjects)
 {
+    StopProvidingScenes();
     m_Unloaded = true;
     m_Contents = Contents{};
     m_IndexOfPath.clear();

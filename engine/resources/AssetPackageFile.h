@@ -83,9 +83,16 @@ public:
     };
     AssetPackageFile(std::string name, Contents contents);
 
+    ~AssetPackageFile() override;
+
 private:
     friend class AssetPackageLoad;
     static bool Parse(std::string_view bytes, Contents& contents, std::string& error);
+    // While loaded, the package's scenes load by name or stored path (SceneManager asks SceneFile's sources).
+    static Ptr<AssetPackageFile> Provided(Ptr<AssetPackageFile> package);
+    void StopProvidingScenes();
+    std::optional<std::string> SceneText(std::string_view nameOrPath) const;
+    int m_SceneSource = 0;
 
     Contents m_Contents;
     std::unordered_map<std::string, size_t> m_IndexOfPath;

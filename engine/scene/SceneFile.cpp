@@ -51,6 +51,35 @@ SceneFile::ResourceResolver& Resolver()
     return resolver;
 }
 
+struct SceneSources
+{
+    std::vector<std::pair<int, SceneFile::SceneSource>> sources;
+    int nextId = 1;
+};
+
+SceneSources& Sources()
+{
+    // Never destroyed: packages held by other statics remove their sources during exit.
+    static SceneSources* sources = new SceneSources;
+    return *sources;
+}
+
+std::optional<std::string> FromSources(std::string_view nameOrPath)
+{
+    // A source may remove itself while asked: ask a copy.
+    const auto sources = Sources().sources;
+    for (const auto& [id, source] : sources)
+        if (auto text = source(nameOrPath))
+            return text;
+    return std::nullopt;
+}
+
+bool IsContentSceneName(std::string_view name)
+{
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
 // Error in the file, with the JSON path of the offending value.
 struct FileError
 {
@@ -584,10 +613,31 @@ std::shared_ptr<const SceneDescription> SceneFile::Parse(std::string_view text, 
 
 std::string SceneFile::ScenePath(const std::string& name) { return Application::ContentPath() + "/Scenes/" + name + ".json"; }
 
+int SceneFile::AddSceneSource(SceneSource source)
+{
+    SceneSources& s = Sources();
+    s.sources.emplace_back(s.nextId, std::move(source));
+    return s.nextId++;
+}
+
+void SceneFile::RemoveSceneSource(int id)
+{
+    std::erase_if(Sources().sources, [id](const auto& entry) { return entry.first == id; });
+}
+
+bool SceneFile::HasScene(std::string_view nameOrPath)
+{
+    if (FromSources(nameOrPath))
+        return true;
+    return IsContentSceneName(nameOrPath) && FileSystem::IsFile(ScenePath(std::string(nameOrPath)));
+}
+
 std::shared_ptr<const SceneDescription> SceneFile::LoadScene(const std::string& name, std::string& error)
 {
+    if (auto text = FromSources(name))
+        return Parse(*text, name, error);
     const std::string path = ScenePath(name);
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    if (!IsContentSceneName(name))
     {
         error = "Scene '" + name + "' is not a scene name";
         return nullptr;

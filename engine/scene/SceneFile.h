@@ -45,6 +45,14 @@ public:
     static std::vector<Ptr<SceneObject>> Instantiate(const SceneDescription& description, Scene* scene, Node* parent,
                                                      std::string& error);
 
+    // Other places scenes come from (loaded asset packages): a source answers the JSON text of the scene a name or a
+    // stored path names, or nullopt. Sources are asked in the order they were added, before content/Scenes.
+    using SceneSource = std::function<std::optional<std::string>(std::string_view nameOrPath)>;
+    static int AddSceneSource(SceneSource source);
+    static void RemoveSceneSource(int id);
+    // True when a source or content/Scenes has the scene.
+    static bool HasScene(std::string_view nameOrPath);
+
     // Resolves a resource reference of a field (path, field type); set by the resource layer.
     using ResourceResolver = std::function<std::shared_ptr<RefObject>(const std::string& path, const FieldType& type)>;
     static void SetResourceResolver(ResourceResolver resolver);

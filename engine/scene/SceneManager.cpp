@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/base/Text.h"
 #include "engine/io/FileSystem.h"
 #include "engine/runtime/Console.h"
 #include "engine/scene/SceneFile.h"
@@ -131,7 +132,11 @@ void SceneManager::ApplyPending()
                     s.unloaded.Invoke(scene);
                 }
             }
-            Ptr<Scene> scene = world.CreateScene(r.name);
+            // A scene from a package is named after its file, as a content scene is.
+            std::string sceneName = FileSystem::FileName(r.name);
+            if (Text::EndsWith(sceneName, ".json"))
+                sceneName.resize(sceneName.size() - 5);
+            Ptr<Scene> scene = world.CreateScene(sceneName);
             if (r.mode == LoadSceneMode::Single)
                 world.SetActiveScene(scene);
             std::string error;
@@ -182,11 +187,7 @@ Ptr<Scene> SceneManager::GetSceneByName(std::string_view name)
     return nullptr;
 }
 
-bool SceneManager::SceneExists(std::string_view name)
-{
-    return !name.empty() && name.find('/') == std::string_view::npos &&
-           FileSystem::IsFile(SceneFile::ScenePath(std::string(name)));
-}
+bool SceneManager::SceneExists(std::string_view name) { return SceneFile::HasScene(name); }
 
 Event<const Ptr<Scene>&, LoadSceneMode>& SceneManager::SceneLoaded() { return State().loaded; }
 Event<const Ptr<Scene>&>& SceneManager::SceneUnloaded() { return State().unloaded; }

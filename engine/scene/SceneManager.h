@@ -1,5 +1,5 @@
 #pragma once
-// Scene management: load by name from content/Scenes/<Name>.json in single or additive mode, asynchronous load and
+// Scene management: load by name from a loaded asset package or content/Scenes/<Name>.json, in single or additive mode, asynchronous load and
 // unload with progress, the active scene. A load is checked at once and applied at the start of the next frame.
 
 #include "engine/base/Enum.h"
@@ -48,7 +48,7 @@ public:
     static int SceneCount();
     static Ptr<Scene> GetSceneAt(int index);
     static Ptr<Scene> GetSceneByName(std::string_view name);
-    // True when content/Scenes/<name>.json exists.
+    // True when a loaded package or content/Scenes/<name>.json has the scene.
     static bool SceneExists(std::string_view name);
 
     static Event<const Ptr<Scene>&, LoadSceneMode>& SceneLoaded();

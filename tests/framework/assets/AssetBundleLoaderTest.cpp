@@ -1,3 +1,4 @@
+#include "engine/scene/SceneManager.h"
 #include "framework/assets/AssetBundleLoader.h"
 
 #include "engine/io/FileSystem.h"
@@ -190,9 +191,15 @@ TEST_F(AssetBundleLoaderTest, UnloadingKeepsPersistentPackagesAndRefusesAssetsOf
     EXPECT_TRUE(m_Log.Contains("AssetLoader.GetBundle('Other') failed - bundle state: Unloaded"));
 
     EXPECT_THROW(m_Loader->ClearDownloadingHandles(), Engine::NotImplementedException);
+    // The package's scene loads by the package name, at the next frame.
     std::string answer;
     AssetLoader::LoadSceneAsync(Value(EBundle::Common), false, [&](bool ok) { answer = ok ? "1" : "0"; });
-    EXPECT_EQ(answer, "0") << "the engine loads no scene out of a package";
+    EXPECT_EQ(answer, "");
+    RunFrames(1);
+    EXPECT_EQ(answer, "1");
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->Name(), "Common");
+    ASSERT_EQ(Engine::SceneManager::GetActiveScene()->RootCount(), 1);
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->Roots()[0]->Name(), "Quay");
 }
 
 TEST_F(AssetBundleLoaderTest, TheGameReadsAndMarksThePackageLoads)
