@@ -49,7 +49,7 @@ protected:
             "assets/bundlesources/common/ui/button.png", "assets/bundlesources/common/sounds/click.wav",
             "assets/bundlesources/other/stray.png",      "assets/bundlesources/common",
             "assets/bundlesources/common/ui/button.txt", "assets/bundlesources/common/prefabs/door"};
-        m_Package->scenes = {"assets/bundlesources/common/scenes/harbour.unity"};
+        m_Package->scenes = {"assets/bundlesources/common/scenes/harbour.json"};
         m_Package->stored["assets/bundlesources/common/ui/button.png"] = Engine::New<Engine::TextAsset>("button", "b");
         const Ptr<Engine::SceneObject> door = Engine::SceneObject::CreateDetached("door");
         door->AddComponent<Door>();
@@ -86,7 +86,7 @@ TEST_F(QBBundleTest, EveryWaitingRequestHearsTheEndOfTheLoad)
     EXPECT_THAT(
         m_Bundle->NameToUri(),
         testing::ElementsAre(testing::Pair("prefabs/door", "assets/bundlesources/common/prefabs/door"),
-                             testing::Pair("scenes/harbour", "assets/bundlesources/common/scenes/harbour.unity"),
+                             testing::Pair("scenes/harbour", "assets/bundlesources/common/scenes/harbour.json"),
                              testing::Pair("sounds/click", "assets/bundlesources/common/sounds/click.wav"),
                              testing::Pair("ui/button", "assets/bundlesources/common/ui/button.png")));
     EXPECT_EQ(m_Log.Count("QBBundle.CompileNamesToUris()"), 3);
