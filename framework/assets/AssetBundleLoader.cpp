@@ -1,11 +1,11 @@
 #include "framework/assets/AssetBundleLoader.h"
 
 #include "engine/base/Exception.h"
+#include "engine/io/WebRequest.h"
 #include "engine/resources/AssetPackageFile.h"
 #include "engine/runtime/Application.h"
 #include "framework/assets/AssetLoader.h"
 #include "framework/assets/AssetLoaderHooks.h"
-#include "framework/assets/WebRequest.h"
 #include "framework/core/QBLog.h"
 
 namespace QBTools
@@ -150,8 +150,9 @@ Engine::Routine AssetBundleLoader::RequestRoutine(Engine::Ptr<QBBundle> bundle, 
 {
     AssetLoaderHooks::MarkBundle(false);
     // A location without a scheme is a local folder of the platform.
-    const std::string url = location.find("://") == std::string::npos ? WebRequest::FileUrl(location) : location;
-    const Engine::Ptr<WebRequest> request = WebRequest::Get(url);
+    const std::string url =
+        location.find("://") == std::string::npos ? Engine::WebRequest::FileUrl(location) : location;
+    const Engine::Ptr<Engine::WebRequest> request = Engine::WebRequest::Get(url);
     while (!request->IsDone())
         co_await Engine::NextFrame{};
     std::string error = request->Error();

@@ -4,10 +4,10 @@
 #include "engine/base/Mathf.h"
 #include "engine/base/Text.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/WebRequest.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "framework/assets/CoroutineManager.h"
-#include "framework/assets/WebRequest.h"
 
 #include <nlohmann/json.hpp>
 #include <stb/stb_image_resize.h>
@@ -313,7 +313,7 @@ struct SpriteTransfer
 Engine::Routine DownloadSpriteInternal(std::string url, bool useCache)
 {
     SpriteTransfer transfer{url};
-    const Engine::Ptr<WebRequest> request = WebRequest::Get(url);
+    const Engine::Ptr<Engine::WebRequest> request = Engine::WebRequest::Get(url);
     while (!request->IsDone())
         co_await Engine::NextFrame{};
     std::string error = request->Error();
@@ -361,7 +361,7 @@ Engine::ByteArray CompressTexture(const Engine::Texture2D& texture, int32_t widt
 Engine::Routine DownloadTextInternal(std::string url, DownloaderTool::TextCallback onDownloaded,
                                      DownloaderTool::TextCallback onError)
 {
-    const Engine::Ptr<WebRequest> request = WebRequest::Get(url);
+    const Engine::Ptr<Engine::WebRequest> request = Engine::WebRequest::Get(url);
     while (!request->IsDone())
         co_await Engine::NextFrame{};
     if (!request->Succeeded())
@@ -386,7 +386,7 @@ template <class T>
 Engine::Routine DownloadJsonInternal(std::string url, Engine::Delegate<void(const T&)> onDownloaded,
                                      DownloaderTool::TextCallback onError)
 {
-    const Engine::Ptr<WebRequest> request = WebRequest::Get(url);
+    const Engine::Ptr<Engine::WebRequest> request = Engine::WebRequest::Get(url);
     while (!request->IsDone())
         co_await Engine::NextFrame{};
     if (!request->Succeeded())
@@ -511,7 +511,7 @@ Engine::Routine DownloadFileInternal(std::string url, std::string outputPath, Do
         if (onError) onError(error);
         co_return;
     }
-    const Engine::Ptr<WebRequest> request = WebRequest::GetToFile(url, replacement.PartialPath());
+    const Engine::Ptr<Engine::WebRequest> request = Engine::WebRequest::GetToFile(url, replacement.PartialPath());
     while (!request->IsDone())
         co_await Engine::NextFrame{};
     if (!request->Succeeded() || !replacement.Install(error))

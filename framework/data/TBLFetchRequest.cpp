@@ -1,8 +1,11 @@
 #include "framework/data/TBLFetchRequest.h"
 
+#include "engine/base/Number.h"
+#include "engine/io/WebRequest.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/FrameHooks.h"
-#include "framework/data/TBLHttp.h"
+
+#include <cstdint>
 
 namespace Lib::Tablora
 {
@@ -23,33 +26,48 @@ Timeouts& CurrentTimeouts()
     return timeouts;
 }
 
-TBLHttp::Limits Limits()
+// http and https only, at most 8 redirects, bounded by the connect and the total time-out.
+Engine::WebRequest::Options RequestOptions()
 {
-    return {CurrentTimeouts().connect, CurrentTimeouts().total};
+    Engine::WebRequest::Options options;
+    options.connectTimeout = CurrentTimeouts().connect;
+    options.timeout = CurrentTimeouts().total;
+    options.maxRedirects = 8;
+    options.webOnly = true;
+    return options;
 }
 
 const std::string c_FailedReply = "{}";
 
-void Complete(std::string_view requestName, const TBLHttp::Result& result,
+// Why a request failed: "HTTP <status>" for a status of 400 or more, else the client's error text.
+std::string FailureText(const Engine::WebRequest& request)
+{
+    if (request.ResponseCode() >= 400)
+        return "HTTP " + Engine::Number::ToString(static_cast<int64_t>(request.ResponseCode()));
+    return request.Error();
+}
+
+void Complete(std::string_view requestName, const Engine::WebRequest& request,
               const TBLFetchRequest::FetchCompleteDlg& callback)
 {
-    if (!result.ok)
-        Engine::Console::LogError("[" + std::string(requestName) + "] FetchSheet : Server returned '" + result.error +
-                                  "'");
-    if (callback) callback(result.ok, result.ok ? result.body : c_FailedReply);
+    const bool ok = request.Succeeded();
+    if (!ok)
+        Engine::Console::LogError("[" + std::string(requestName) + "] FetchSheet : Server returned '" +
+                                  FailureText(request) + "'");
+    if (callback) callback(ok, ok ? request.Text() : c_FailedReply);
 }
 
 // One asynchronous request: polled after every frame's pass until it ends or its caller goes.
 struct PendingFetch
 {
-    TBLHttp::Transfer transfer;
+    Engine::Ptr<Engine::WebRequest> request;
     Engine::WeakPtr<Engine::Behaviour> caller;
     TBLFetchRequest::FetchCompleteDlg callback;
     int hook = 0;
 
     PendingFetch(const std::string& url, Engine::WeakPtr<Engine::Behaviour> owner,
                  TBLFetchRequest::FetchCompleteDlg done)
-        : transfer(url, Limits()), caller(std::move(owner)), callback(std::move(done))
+        : request(Engine::WebRequest::Get(url, RequestOptions())), caller(std::move(owner)), callback(std::move(done))
     {
     }
 
@@ -61,10 +79,9 @@ struct PendingFetch
             Engine::FrameHooks::Remove(hook);
             return;
         }
-        TBLHttp::Result result;
-        if (!transfer.Poll(result)) return;
+        if (!request->IsDone()) return;
         Engine::FrameHooks::Remove(hook);
-        Complete("TBLFetchRequestAsync", result, callback);
+        Complete("TBLFetchRequestAsync", *request, callback);
     }
 };
 } // namespace
@@ -92,14 +109,14 @@ std::shared_ptr<TBLFetchRequest> TBLFetchRequest::Create(std::string_view server
 
 std::string TBLFetchRequest::ConstructFetchSheetURL() const
 {
-    return _serverUrl + "getSheets?spreadsheetId=" + TBLHttp::Escape(_spreadsheetId) +
-           "&requestData=" + TBLHttp::Escape(_requestData);
+    return _serverUrl + "getSheets?spreadsheetId=" + Engine::WebRequest::Escape(_spreadsheetId) +
+           "&requestData=" + Engine::WebRequest::Escape(_requestData);
 }
 
 std::string TBLFetchRequest::ConstructFetchSheetURL(std::string_view sheetName) const
 {
-    return _serverUrl + "getData?spreadsheetId=" + TBLHttp::Escape(_spreadsheetId) +
-           "&sheetName=" + TBLHttp::Escape(sheetName);
+    return _serverUrl + "getData?spreadsheetId=" + Engine::WebRequest::Escape(_spreadsheetId) +
+           "&sheetName=" + Engine::WebRequest::Escape(sheetName);
 }
 
 void TBLFetchRequest::SetTimeouts(milliseconds connect, milliseconds total)
@@ -133,9 +150,9 @@ bool TBLFetchRequestSync::FetchSheet(std::string_view sheetName, FetchCompleteDl
 bool TBLFetchRequestSync::Run(const std::string& url, const FetchCompleteDlg& callback)
 {
     Engine::Console::Log("[TBLFetchRequestSync] FetchSheet : '" + url + "' ...");
-    const TBLHttp::Result result = TBLHttp::Get(url, Limits());
-    Complete("TBLFetchRequestSync", result, callback);
-    return result.ok;
+    const Engine::Ptr<Engine::WebRequest> request = Engine::WebRequest::GetBlocking(url, RequestOptions());
+    Complete("TBLFetchRequestSync", *request, callback);
+    return request->Succeeded();
 }
 
 bool TBLFetchRequestAsync::Fetch(FetchCompleteDlg callback)

@@ -2,12 +2,12 @@
 #include "framework/assets/AssetBundleLoader.h"
 
 #include "engine/io/FileSystem.h"
+#include "engine/io/WebRequest.h"
 #include "engine/resources/AssetPackageFile.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/runtime/Application.h"
 #include "framework/assets/AssetLoader.h"
 #include "framework/assets/AssetLoaderHooks.h"
-#include "framework/assets/WebRequest.h"
 #include "framework/data/IO.h"
 #include "game/app/QBPlatform.h"
 #include "game/app/TimeProfiler.h"
@@ -171,7 +171,7 @@ TEST_F(AssetBundleLoaderTest, PackagesComeThroughAWebServer)
     EXPECT_TRUE(m_Log.Contains("AssetLoader.GetBundle('Absent') failed - www.error: The requested URL returned error: "
                                "404 - uri: " +
                                base + "/Bundles/Absent"));
-    QBTools::WebRequest::CloseIdleConnections();
+    Engine::WebRequest::CloseIdleConnections();
 }
 
 TEST_F(AssetBundleLoaderTest, UnloadingKeepsPersistentPackagesAndRefusesAssetsOfOthers)

@@ -1,10 +1,10 @@
 #include "framework/assets/DownloaderTool.h"
 
 #include "engine/io/FileSystem.h"
+#include "engine/io/WebRequest.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/runtime/Player.h"
 #include "framework/assets/CoroutineManager.h"
-#include "framework/assets/WebRequest.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/TestEnvironment.h"
@@ -76,7 +76,7 @@ protected:
     }
     ~DownloaderToolTest() override
     {
-        QBTools::WebRequest::CloseIdleConnections();
+        Engine::WebRequest::CloseIdleConnections();
         DownloaderTool::ResetForTests();
     }
 
@@ -232,7 +232,7 @@ TEST_F(DownloaderToolTest, ACompressedImageFitsTheCapAndLeavesTheSharedSpriteAlo
     ASSERT_TRUE(m_Sprites[0]);
     EXPECT_EQ(m_Sprites[0]->Texture()->Width(), 40) << "the shared texture keeps its size";
     EXPECT_FALSE(m_Sprites[0]->Texture().IsDestroyed());
-    EXPECT_TRUE(RunUntil([] { return QBTools::WebRequest::InFlightCount() == 0; }));
+    EXPECT_TRUE(RunUntil([] { return Engine::WebRequest::InFlightCount() == 0; }));
 }
 
 TEST_F(DownloaderToolTest, TextsAndJsonDocumentsReachTheirCallbacks)
@@ -255,9 +255,9 @@ TEST_F(DownloaderToolTest, TextsAndJsonDocumentsReachTheirCallbacks)
 
 TEST_F(DownloaderToolTest, ASlowReplyNeverBlocksTheFrameAndAStalledOneTimesOut)
 {
-    QBTools::WebRequest::SetTimeoutSeconds(0.3f);
+    Engine::WebRequest::SetTimeoutSeconds(0.3f);
     DownloaderTool::DownloadText(Url("stall"), TextNote("stall"), ErrorNote("stall"));
-    QBTools::WebRequest::SetTimeoutSeconds(30);
+    Engine::WebRequest::SetTimeoutSeconds(30);
     DownloaderTool::DownloadText(Url("slow"), TextNote("slow"), ErrorNote("slow"));
     int frames = 0;
     ASSERT_TRUE(RunUntil(

@@ -1,0 +1,327 @@
+#include "engine/io/WebRequest.h"
+
+#include "engine/runtime/FrameHooks.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+namespace Engine
+{
+
+namespace
+{
+
+struct MultiState
+{
+    CURLM* multi = nullptr;
+    std::vector<WebRequest*> inFlight;
+    float timeoutSeconds = 30.0f;
+    float connectTimeoutSeconds = 0.0f;
+    int hook = 0;
+};
+
+// Never destroyed: requests may still be in flight when the process ends, held by routine frames that outlive
+// every other process-wide object.
+MultiState& State()
+{
+    static MultiState* state = []
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        auto* s = new MultiState();
+        s->multi = curl_multi_init();
+        return s;
+    }();
+    return *state;
+}
+
+// Rounded up, so that a tiny limit never becomes curl's "no limit".
+std::chrono::milliseconds ToMilliseconds(float seconds)
+{
+    if (!(seconds > 0)) return std::chrono::milliseconds(0);
+    return std::chrono::milliseconds(static_cast<long long>(std::ceil(seconds * 1000.0f)));
+}
+
+long ToCurlMilliseconds(std::chrono::milliseconds limit)
+{
+    if (limit.count() <= 0) return 0;
+    return static_cast<long>(std::min<long long>(limit.count(), 0x7FFFFFFF));
+}
+
+bool IsAsciiAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Appends `text` with every byte but ASCII letters, digits and those of `kept` as "%XX".
+void AppendEscaped(std::string& out, std::string_view text, const char* kept)
+{
+    static constexpr char c_Hex[] = "0123456789ABCDEF";
+    for (const char c : text)
+    {
+        if (IsAsciiAlnum(c) || (c != '\0' && std::strchr(kept, c)))
+            out.push_back(c);
+        else
+        {
+            const auto byte = static_cast<unsigned char>(c);
+            out.push_back('%');
+            out.push_back(c_Hex[byte >> 4]);
+            out.push_back(c_Hex[byte & 0x0F]);
+        }
+    }
+}
+
+} // namespace
+
+Ptr<WebRequest> WebRequest::Get(const std::string& url)
+{
+    return Start(url, nullptr, DefaultOptions());
+}
+
+Ptr<WebRequest> WebRequest::Get(const std::string& url, const Options& options)
+{
+    return Start(url, nullptr, options);
+}
+
+Ptr<WebRequest> WebRequest::GetToFile(const std::string& url, const std::string& path)
+{
+    return Start(url, &path, DefaultOptions());
+}
+
+Ptr<WebRequest> WebRequest::GetToFile(const std::string& url, const std::string& path, const Options& options)
+{
+    return Start(url, &path, options);
+}
+
+Ptr<WebRequest> WebRequest::GetBlocking(const std::string& url, const Options& options)
+{
+    Ptr<WebRequest> request = Prepare(url, nullptr, options);
+    WebRequest* self = request.Get();
+    // Its own easy transfer, outside the shared multi handle: the requests in flight neither advance nor finish.
+    if (!self->m_Done) self->Finish(curl_easy_perform(static_cast<CURL*>(self->m_Easy)));
+    return request;
+}
+
+std::string WebRequest::FileUrl(const std::string& path)
+{
+    std::string url = "file://";
+    AppendEscaped(url, path, "/-._~");
+    return url;
+}
+
+std::string WebRequest::Escape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    AppendEscaped(out, text, "-._~");
+    return out;
+}
+
+Ptr<WebRequest> WebRequest::Prepare(const std::string& url, const std::string* path, const Options& options)
+{
+    State(); // curl_global_init before the first easy handle
+    auto request = New<WebRequest>();
+    request->m_Url = url;
+    if (path)
+    {
+        request->m_Path = *path;
+        request->m_File = std::fopen(path->c_str(), "wb");
+        if (!request->m_File)
+        {
+            request->m_Done = true;
+            request->m_Error =
+                "Failed writing received data to disk: cannot open '" + *path + "' (" + std::strerror(errno) + ")";
+            return Ptr<WebRequest>(std::move(request));
+        }
+    }
+    CURL* easy = curl_easy_init();
+    if (!easy)
+    {
+        request->CloseFile();
+        request->m_Done = true;
+        request->m_Error = "The HTTP client could not be started";
+        return Ptr<WebRequest>(std::move(request));
+    }
+    request->m_Easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options.webOnly ? "http,https" : "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, options.maxRedirects));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    // No signals: time-outs must not rely on SIGALRM, which the game does not own.
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->m_ErrorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::Receive);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+    if (const long total = ToCurlMilliseconds(options.timeout); total > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, total);
+    if (const long connect = ToCurlMilliseconds(options.connectTimeout); connect > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect);
+    return Ptr<WebRequest>(std::move(request));
+}
+
+Ptr<WebRequest> WebRequest::Start(const std::string& url, const std::string* path, const Options& options)
+{
+    Ptr<WebRequest> request = Prepare(url, path, options);
+    WebRequest* self = request.Get();
+    if (self->m_Done) return request;
+    MultiState& s = State();
+    if (!s.multi)
+    {
+        self->Detach();
+        self->CloseFile();
+        self->m_Done = true;
+        self->m_Error = "The HTTP client could not be started";
+        return request;
+    }
+    if (curl_multi_add_handle(s.multi, static_cast<CURL*>(self->m_Easy)) != CURLM_OK)
+    {
+        self->Finish(CURLE_FAILED_INIT);
+        return request;
+    }
+    self->m_InFlight = true;
+    s.inFlight.push_back(self);
+    if (s.hook == 0) s.hook = FrameHooks::Add(FramePhase::AfterFrame, &WebRequest::Poll);
+    return request;
+}
+
+size_t WebRequest::Receive(char* data, size_t size, size_t count, void* self)
+{
+    auto* request = static_cast<WebRequest*>(self);
+    const size_t bytes = size * count;
+    if (!request->m_File)
+    {
+        request->m_Body.append(data, bytes);
+        return bytes;
+    }
+    if (std::fwrite(data, 1, bytes, request->m_File) != bytes)
+    {
+        request->m_WriteFailed = true;
+        return 0; // curl ends the transfer with a write error
+    }
+    return bytes;
+}
+
+void WebRequest::Poll()
+{
+    MultiState& s = State();
+    if (s.inFlight.empty()) return;
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(s.multi, &left))
+    {
+        if (message->msg != CURLMSG_DONE) continue;
+        char* owner = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        if (owner) reinterpret_cast<WebRequest*>(owner)->Finish(message->data.result);
+    }
+}
+
+int WebRequest::InFlightCount()
+{
+    return static_cast<int>(State().inFlight.size());
+}
+
+void WebRequest::CloseIdleConnections()
+{
+    MultiState& s = State();
+    if (!s.inFlight.empty() || !s.multi) return;
+    curl_multi_cleanup(s.multi);
+    s.multi = curl_multi_init();
+}
+
+WebRequest::Options WebRequest::DefaultOptions()
+{
+    const MultiState& s = State();
+    Options options;
+    options.timeout = ToMilliseconds(s.timeoutSeconds);
+    options.connectTimeout = ToMilliseconds(s.connectTimeoutSeconds);
+    return options;
+}
+
+void WebRequest::SetTimeoutSeconds(float seconds)
+{
+    State().timeoutSeconds = seconds > 0 ? seconds : 0.0f;
+}
+
+float WebRequest::TimeoutSeconds()
+{
+    return State().timeoutSeconds;
+}
+
+void WebRequest::SetConnectTimeoutSeconds(float seconds)
+{
+    State().connectTimeoutSeconds = seconds > 0 ? seconds : 0.0f;
+}
+
+float WebRequest::ConnectTimeoutSeconds()
+{
+    return State().connectTimeoutSeconds;
+}
+
+bool WebRequest::CloseFile()
+{
+    if (!m_File) return true;
+    // A body that is not on the disk is not downloaded.
+    bool ok = std::fflush(m_File) == 0 && ::fsync(::fileno(m_File)) == 0;
+    ok = std::fclose(m_File) == 0 && ok;
+    m_File = nullptr;
+    return ok;
+}
+
+void WebRequest::Finish(int code)
+{
+    if (m_Easy) curl_easy_getinfo(static_cast<CURL*>(m_Easy), CURLINFO_RESPONSE_CODE, &m_ResponseCode);
+    Detach();
+    const bool closed = CloseFile();
+    m_Done = true;
+    if (code != CURLE_OK)
+    {
+        m_Error = m_ErrorBuffer[0] ? std::string(m_ErrorBuffer) : curl_easy_strerror(static_cast<CURLcode>(code));
+        if (m_WriteFailed) m_Error += " ('" + m_Path + "')";
+    }
+    else if (!closed)
+        m_Error = "Failed writing received data to disk ('" + m_Path + "')";
+}
+
+void WebRequest::Detach()
+{
+    if (!m_Easy) return;
+    if (m_InFlight)
+    {
+        MultiState& s = State();
+        curl_multi_remove_handle(s.multi, static_cast<CURL*>(m_Easy));
+        std::erase(s.inFlight, this);
+        m_InFlight = false;
+    }
+    curl_easy_cleanup(static_cast<CURL*>(m_Easy));
+    m_Easy = nullptr;
+}
+
+void WebRequest::Abort()
+{
+    if (m_Done) return;
+    Detach();
+    CloseFile();
+    m_Done = true;
+    m_Error = "Request aborted";
+}
+
+WebRequest::~WebRequest()
+{
+    Detach();
+    CloseFile();
+}
+
+} // namespace Engine
