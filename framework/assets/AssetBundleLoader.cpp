@@ -85,15 +85,6 @@ std::string AssetBundleLoader::BundleLocation(const Engine::Value& reference)
     return BundlesFolder() + "/Bundles/" + reference.ToString();
 }
 
-Engine::Ptr<QBBundle> AssetBundleLoader::GetBundle(const Engine::Value& reference)
-{
-    if (const auto it = m_ReferenceToBundle.find(reference); it != m_ReferenceToBundle.end()) return it->second;
-    const Engine::Ptr<QBBundle> bundle = AddQBComponent<QBBundle>(true);
-    bundle->SetReference(reference);
-    m_ReferenceToBundle.emplace(reference, bundle);
-    return bundle;
-}
-
 bool AssetBundleLoader::IsAssetPackageLoaded(const Engine::Value& reference)
 {
     return GetBundle(reference)->State() == EBundleState::Loaded;
@@ -194,37 +185,6 @@ Engine::Routine AssetBundleLoader::MemoryRoutine(Engine::Ptr<QBBundle> bundle, s
     co_await WaitFor(load);
     AssetLoaderHooks::MarkBundle(true);
     Finish(bundle, load->Package(), location);
-}
-
-int64_t AssetBundleLoader::GetDownloadSizeAndBundlesToDownload(const std::vector<EBundle>& bundles,
-                                                               std::vector<std::string>& bundlesToDownload)
-{
-    (void)bundles;
-    (void)bundlesToDownload;
-    throw Engine::NotImplementedException("AssetBundleLoader.GetDownloadSizeAndBundlesToDownload");
-}
-
-void AssetBundleLoader::DownloadAssetPackageAsync(const std::string& path, const LoadCallback& callback)
-{
-    (void)path;
-    (void)callback;
-    throw Engine::NotImplementedException("AssetBundleLoader.DownloadAssetPackageAsync");
-}
-
-void AssetBundleLoader::ClearDownloadingHandles()
-{
-    throw Engine::NotImplementedException("AssetBundleLoader.ClearDownloadingHandles");
-}
-
-void AssetBundleLoader::UnloadAssetPackage(const Engine::Value& reference, bool unloadAllLoadedObjects)
-{
-    GetBundle(reference)->Unload(unloadAllLoadedObjects);
-}
-
-void AssetBundleLoader::UnloadAssetPackages(bool unloadAllLoadedObjects)
-{
-    for (const auto& [reference, bundle] : m_ReferenceToBundle)
-        bundle->Unload(unloadAllLoadedObjects);
 }
 
 void AssetBundleLoader::LoadSceneAsync(const Engine::Value& reference, const LoadCallback& callback,

@@ -9,7 +9,7 @@
 // inside the call. The download operations are misuse and throw. Main thread only.
 
 #include "engine/runtime/Routine.h"
-#include "framework/assets/AssetLoaderComponent.h"
+#include "framework/assets/PackageRecordLoader.h"
 #include "framework/assets/EBundleLoading.h"
 #include "framework/assets/QBBundle.h"
 
@@ -19,7 +19,7 @@
 namespace QBTools
 {
 
-class AssetBundleLoader : public AssetLoaderComponent
+class AssetBundleLoader : public PackageRecordLoader
 {
 public:
     // {0}: the folder of the package files, {1}: the package name.
@@ -34,17 +34,9 @@ public:
     // c_BundlesPathFormat filled for the package.
     static std::string BundleLocation(const Engine::Value& reference);
 
-    // The record of the package, made Unloaded (a child of this loader) when it has none.
-    Engine::Ptr<QBBundle> GetBundle(const Engine::Value& reference);
 
     bool IsAssetPackageLoaded(const Engine::Value& reference) override;
     void LoadAssetPackageAsync(const Engine::Value& reference, const LoadCallback& callback, bool persistent) override;
-    int64_t GetDownloadSizeAndBundlesToDownload(const std::vector<EBundle>& bundles,
-                                                std::vector<std::string>& bundlesToDownload) override;
-    void DownloadAssetPackageAsync(const std::string& path, const LoadCallback& callback) override;
-    void ClearDownloadingHandles() override;
-    void UnloadAssetPackage(const Engine::Value& reference, bool unloadAllLoadedObjects) override;
-    void UnloadAssetPackages(bool unloadAllLoadedObjects) override;
 
     // The scene named after the package inside its folder: "Assets/BundleSources/P/P.json".
     void LoadSceneAsync(const Engine::Value& reference, const LoadCallback& callback = {},
@@ -63,7 +55,6 @@ private:
     static Engine::Routine FileRoutine(Engine::Ptr<QBBundle> bundle, std::string location);
     static Engine::Routine MemoryRoutine(Engine::Ptr<QBBundle> bundle, std::string location);
 
-    std::unordered_map<Engine::Value, Engine::Ptr<QBBundle>> m_ReferenceToBundle;
 };
 
 } // namespace QBTools

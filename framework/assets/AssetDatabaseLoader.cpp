@@ -39,15 +39,6 @@ void AssetDatabaseLoader::Initialize()
         m_ExtensionToCount[extension] = 0;
 }
 
-Engine::Ptr<QBBundle> AssetDatabaseLoader::GetBundle(const Engine::Value& reference)
-{
-    if (const auto it = m_ReferenceToBundle.find(reference); it != m_ReferenceToBundle.end()) return it->second;
-    const Engine::Ptr<QBBundle> bundle = AddQBComponent<QBBundle>(true);
-    bundle->SetReference(reference);
-    m_ReferenceToBundle.emplace(reference, bundle);
-    return bundle;
-}
-
 void AssetDatabaseLoader::SortExtensionByFrequency(size_t i)
 {
     if (i >= m_SupportedExtensions.size()) return;
@@ -92,37 +83,6 @@ Engine::Routine AssetDatabaseLoader::LoadDatabaseRoutine(Engine::Ptr<AssetDataba
     co_await Engine::NextFrame{};
     // The record stays Unloaded: the database has nothing to keep loaded.
     bundle->EndLoading(true, callback);
-}
-
-int64_t AssetDatabaseLoader::GetDownloadSizeAndBundlesToDownload(const std::vector<EBundle>& bundles,
-                                                                 std::vector<std::string>& bundlesToDownload)
-{
-    (void)bundles;
-    (void)bundlesToDownload;
-    throw Engine::NotImplementedException("AssetDatabaseLoader.GetDownloadSizeAndBundlesToDownload");
-}
-
-void AssetDatabaseLoader::DownloadAssetPackageAsync(const std::string& path, const LoadCallback& callback)
-{
-    (void)path;
-    (void)callback;
-    throw Engine::NotImplementedException("AssetDatabaseLoader.DownloadAssetPackageAsync");
-}
-
-void AssetDatabaseLoader::ClearDownloadingHandles()
-{
-    throw Engine::NotImplementedException("AssetDatabaseLoader.ClearDownloadingHandles");
-}
-
-void AssetDatabaseLoader::UnloadAssetPackage(const Engine::Value& reference, bool unloadAllLoadedObjects)
-{
-    GetBundle(reference)->Unload(unloadAllLoadedObjects);
-}
-
-void AssetDatabaseLoader::UnloadAssetPackages(bool unloadAllLoadedObjects)
-{
-    for (const auto& [reference, bundle] : m_ReferenceToBundle)
-        bundle->Unload(unloadAllLoadedObjects);
 }
 
 void AssetDatabaseLoader::LoadSceneAsync(const Engine::Value& reference, const LoadCallback& callback,

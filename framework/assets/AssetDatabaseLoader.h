@@ -9,7 +9,7 @@
 // the download operations are misuse and throw. Main thread only.
 
 #include "engine/runtime/Routine.h"
-#include "framework/assets/AssetLoaderComponent.h"
+#include "framework/assets/PackageRecordLoader.h"
 #include "framework/assets/QBBundle.h"
 
 #include <map>
@@ -23,7 +23,7 @@
 namespace QBTools
 {
 
-class AssetDatabaseLoader : public AssetLoaderComponent
+class AssetDatabaseLoader : public PackageRecordLoader
 {
 public:
     // The engine's template-file and scene-file extensions.
@@ -37,19 +37,12 @@ public:
     // Sets every extension's hit count to 0.
     void Initialize() override;
 
-    Engine::Ptr<QBBundle> GetBundle(const Engine::Value& reference);
     const std::vector<std::string>& SupportedExtensions() const { return m_SupportedExtensions; }
     // One more hit for extension i; it moves one place forward when its predecessor now has fewer hits.
     void SortExtensionByFrequency(size_t i);
 
     bool IsAssetPackageLoaded(const Engine::Value& reference) override;
     void LoadAssetPackageAsync(const Engine::Value& reference, const LoadCallback& callback, bool persistent) override;
-    int64_t GetDownloadSizeAndBundlesToDownload(const std::vector<EBundle>& bundles,
-                                                std::vector<std::string>& bundlesToDownload) override;
-    void DownloadAssetPackageAsync(const std::string& path, const LoadCallback& callback) override;
-    void ClearDownloadingHandles() override;
-    void UnloadAssetPackage(const Engine::Value& reference, bool unloadAllLoadedObjects) override;
-    void UnloadAssetPackages(bool unloadAllLoadedObjects) override;
     // Does nothing: the callback is never called.
     void LoadSceneAsync(const Engine::Value& reference, const LoadCallback& callback = {},
                         Engine::LoadSceneMode mode = Engine::LoadSceneMode::Single) override;
@@ -76,7 +69,6 @@ private:
                                                       ".mixer", ".txt"};
     std::map<std::string, int32_t> m_ExtensionToCount;
     std::set<std::string> m_FailedAttempts;
-    std::unordered_map<Engine::Value, Engine::Ptr<QBBundle>> m_ReferenceToBundle;
     // The database gives one object per stored asset and type.
     std::map<std::pair<std::string, std::type_index>, Engine::Ptr<Engine::Object>> m_Loaded;
 };
