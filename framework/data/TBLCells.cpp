@@ -119,4 +119,34 @@ std::optional<Engine::Value> ConvertSequence(std::string_view text, const Engine
     }
 }
 
+std::optional<Engine::Value> ParseBoolOrInteger(std::string_view text, Engine::ValueKind kind, bool& wellFormed)
+{
+    using Engine::NumberStyles;
+    using Engine::ValueKind;
+    switch (kind)
+    {
+    case ValueKind::Bool:
+    {
+        const std::string trimmed = Engine::Text::Trim(text);
+        if (Engine::Text::EqualsIgnoreCase(trimmed, "True"))
+            return Engine::Value(true);
+        if (!Engine::Text::EqualsIgnoreCase(trimmed, "False"))
+            wellFormed = false;
+        return Engine::Value(false);
+    }
+    case ValueKind::Byte:
+        return ParseNumber<uint8_t>(text, NumberStyles::Integer, wellFormed);
+    case ValueKind::Short:
+        return ParseNumber<int16_t>(text, NumberStyles::Integer, wellFormed);
+    case ValueKind::Int:
+        return ParseNumber<int32_t>(text, NumberStyles::Integer, wellFormed);
+    case ValueKind::UInt:
+        return ParseNumber<uint32_t>(text, NumberStyles::Integer, wellFormed);
+    case ValueKind::Long:
+        return ParseNumber<int64_t>(text, NumberStyles::Integer, wellFormed);
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace Lib::Tablora::TBLCells

@@ -39,4 +39,8 @@ Engine::Value ParseNumber(std::string_view text, Engine::NumberStyles styles, bo
     return Engine::Value(n);
 }
 
+// The cell read as a bool ("True"/"False", any case, blanks around; anything else false and not well formed) or as an
+// integer kind in the integer style; nullopt for every other kind. Both converters read these kinds alike.
+std::optional<Engine::Value> ParseBoolOrInteger(std::string_view text, Engine::ValueKind kind, bool& wellFormed);
+
 } // namespace Lib::Tablora::TBLCells

@@ -24,22 +24,12 @@ std::optional<Engine::Value> TBLConverterAOT::Convert(std::string_view cellText,
         return member;
     }
     case ValueKind::Bool:
-    {
-        const std::string text = Engine::Text::Trim(cellText);
-        if (Engine::Text::EqualsIgnoreCase(text, "True")) return Engine::Value(true);
-        if (!Engine::Text::EqualsIgnoreCase(text, "False")) wellFormed = false;
-        return Engine::Value(false);
-    }
     case ValueKind::Byte:
-        return TBLCells::ParseNumber<uint8_t>(cellText, NumberStyles::Integer, wellFormed);
     case ValueKind::Short:
-        return TBLCells::ParseNumber<int16_t>(cellText, NumberStyles::Integer, wellFormed);
     case ValueKind::Int:
-        return TBLCells::ParseNumber<int32_t>(cellText, NumberStyles::Integer, wellFormed);
     case ValueKind::UInt:
-        return TBLCells::ParseNumber<uint32_t>(cellText, NumberStyles::Integer, wellFormed);
     case ValueKind::Long:
-        return TBLCells::ParseNumber<int64_t>(cellText, NumberStyles::Integer, wellFormed);
+        return TBLCells::ParseBoolOrInteger(cellText, memberType.kind, wellFormed);
     case ValueKind::Float:
         return TBLCells::ParseNumber<float>(cellText, NumberStyles::Any, wellFormed);
     case ValueKind::Double:
