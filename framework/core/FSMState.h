@@ -14,6 +14,7 @@
 #include "engine/base/Value.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/core/FSM.h"
+#include "framework/core/Finder.h"
 #include "framework/core/QBObject.h"
 #include "framework/util/SystemExtensionsReads.h"
 
@@ -140,6 +141,23 @@ public:
     }
     static void ClearExchangeTable();
     static const Engine::Hashtable& ExchangeTable();
+
+    // Finder's out form below `root`, or below the state's GUI root when no root is given: `objectName` found by
+    // exact name (the root itself not considered) into `obj`, its active flag set to `setActive` when that has a
+    // value; a miss logs "<objectName> is invalid" under "Error" when logError is set.
+    bool FindSceneObject(Engine::Ptr<Engine::SceneObject>& obj, std::string_view objectName,
+                         std::optional<bool> setActive = std::nullopt,
+                         const Engine::Ptr<Engine::SceneObject>& root = nullptr, bool logError = true) const
+    {
+        return Finder::FindSceneObject(obj, root ? root : m_GuiRoot, objectName, setActive, logError);
+    }
+    // The same for the first component T of the object found.
+    template <class T>
+    bool FindComponent(Engine::Ptr<T>& comp, std::string_view objectName, std::optional<bool> setActive = std::nullopt,
+                       const Engine::Ptr<Engine::SceneObject>& root = nullptr, bool logError = true) const
+    {
+        return Finder::FindComponent<T>(comp, root ? root : m_GuiRoot, objectName, setActive, false, logError);
+    }
 
 protected:
     // The machine writes these; subclasses set m_IsOver to end themselves.

@@ -277,3 +277,47 @@ TEST_F(FSMStateTest, TheExchangeTableKeepsValuesAcrossStatesAndChecksTypesOnType
 }
 
 } // namespace FSMStateTests
+
+namespace FSMStateLookupTests
+{
+
+// A state whose GUI root the test sets, as a GUI state does when it clones its template.
+class GuiState : public FSMState
+{
+public:
+    GuiState() : FSMState(Value("Gui")) {}
+    void SetGuiRoot(const Ptr<Engine::SceneObject>& root) { m_GuiRoot = root; }
+};
+
+class Marker : public Engine::Behaviour
+{
+};
+
+class FSMStateLookupTest : public QuorvaneTest::PlayerTest
+{
+};
+
+TEST_F(FSMStateLookupTest, LookupsSearchBelowTheGivenRootOrTheGuiRoot)
+{
+    auto gui = Engine::SceneObject::Create("Gui");
+    auto button = Engine::SceneObject::Create("Validate", &gui->GetNode());
+    button->AddComponent<Marker>();
+    auto other = Engine::SceneObject::Create("Other");
+    Engine::SceneObject::Create("Validate", &other->GetNode())->SetActive(false);
+    auto state = Engine::New<GuiState>();
+    state->SetGuiRoot(gui);
+
+    Ptr<Engine::SceneObject> found;
+    EXPECT_TRUE(state->FindSceneObject(found, "Validate"));
+    EXPECT_EQ(found.Get(), button.Get());
+    EXPECT_TRUE(state->FindSceneObject(found, "Validate", true, other));
+    EXPECT_TRUE(found->ActiveSelf()); // setActive applied to the object found below the given root
+    EXPECT_NE(found.Get(), button.Get());
+    Ptr<Marker> marker;
+    EXPECT_TRUE(state->FindComponent(marker, "Validate"));
+    EXPECT_EQ(marker->Owner(), button.Get());
+    EXPECT_FALSE(state->FindSceneObject(found, "Gui")); // the root itself is not considered
+    EXPECT_TRUE(m_Log.Contains("Gui is invalid"));
+}
+
+} // namespace FSMStateLookupTests
