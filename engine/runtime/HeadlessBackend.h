@@ -2,6 +2,7 @@
 // The backend of tests and of the command-line job: a manual clock that advances by the frame time the player is
 // given, no window, a blank frame of the screen size, and SIGINT/SIGTERM turned into a close request.
 
+#include "engine/input/Input.h"
 #include "engine/runtime/Backend.h"
 
 namespace Engine
@@ -32,6 +33,15 @@ public:
 
     // Moves the manual clock without running a frame (a stall, a pause).
     void AdvanceClock(double seconds) { m_Clock += seconds; }
+    // Scripted keys: they reach the next frame's input snapshot.
+    void PressKey(KeyCode key) { Input::ReportKey(key, true); }
+    void ReleaseKey(KeyCode key) { Input::ReportKey(key, false); }
+    // Down and up before the next frame: that frame reads the key as went down and went up.
+    void TapKey(KeyCode key)
+    {
+        PressKey(key);
+        ReleaseKey(key);
+    }
 
 private:
     Options m_Options;

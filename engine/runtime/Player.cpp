@@ -1,5 +1,6 @@
 #include "engine/runtime/Player.h"
 
+#include "engine/input/Input.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/FrameHooks.h"
@@ -59,6 +60,7 @@ void Player::RunFrame(float dt)
 
     m_Backend->BeginFrame(dt);
     m_Backend->ReadInput();
+    Input::BeginFrame();
     TimeState& t = MutableTimeState();
     ++t.frameCount;
     t.unscaledDeltaTime = dt;

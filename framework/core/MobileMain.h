@@ -17,6 +17,7 @@
 //
 // Main thread only.
 
+#include "engine/input/Input.h"
 #include "engine/base/Event.h"
 #include "engine/runtime/Application.h"
 #include "framework/core/FSM.h"
@@ -46,7 +47,6 @@ public:
     // The reference and name of the application state machine.
     static constexpr const char* c_ApplicationName = "Application";
     // The screenshot key text that switches the key off.
-    static constexpr const char* c_NoKey = "None";
 
     MobileMain() = default;
 
@@ -101,8 +101,8 @@ public:
     Localization::EMissingTextBehaviour m_MissingTextMem = Localization::EMissingTextBehaviour::KeepEmpty;
     // The screenshot name part, and the key of the screenshot counter in the preference store.
     std::string m_ScreenshotBaseName;
-    // The screenshot key by key name; c_NoKey switches it off.
-    std::string m_TakeScreenKey = "F12";
+    // The screenshot key; None switches it off.
+    Engine::KeyCode m_TakeScreenKey = Engine::KeyCode::F12;
     // The next screenshot's index.
     int m_ScreenshotIdx = 0;
     // Scene objects switched off at creation, in list order.
@@ -129,9 +129,8 @@ protected:
     virtual void CreateManagers(ManagerList& managers);
     // Right after the asset manager was obtained: register the resource folders. Base: nothing.
     virtual void InitializeAssetManagerFolders() {}
-    // The screenshot key (m_TakeScreenKey) went down in this frame. The engine has no key input yet, so the base
-    // answers false.
-    virtual bool IsTakeScreenKeyDown() const { return false; }
+    // The screenshot key (m_TakeScreenKey) went down in this frame.
+    virtual bool IsTakeScreenKeyDown() const { return Engine::Input::GetKeyDown(m_TakeScreenKey); }
 
     // Obtains the asset manager into m_AssetManager and, when it is valid (reported under "AssetManager"
     // otherwise), calls InitializeAssetManagerFolders. The asset manager has no frame pass: it is not in the array.
@@ -148,7 +147,7 @@ private:
     static Engine::Ptr<MobileMain> RegisteredRoot();
     void InitializeManagers();
     void ApplyMissingTextRule();
-    bool TakeScreenKeyEnabled() const { return !m_TakeScreenKey.empty() && m_TakeScreenKey != c_NoKey; }
+    bool TakeScreenKeyEnabled() const { return m_TakeScreenKey != Engine::KeyCode::None; }
 };
 
 } // namespace QBTools

@@ -3,6 +3,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameHooks.h"
+#include "engine/runtime/HeadlessBackend.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Screen.h"
@@ -132,6 +133,30 @@ TEST_F(MobileMainScreenshotTest, CapturesStayInsideThePersistentDataFolder)
     RunFrames(1);
     EXPECT_TRUE(Engine::FileSystem::IsFile(DataFile("Shots/Day/One.png"))) << "folders are made";
     EXPECT_TRUE(MobileMain::CaptureScreenshot().empty()) << "no root";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MobileMainScreenshotTest, TheScreenshotKeyTakesOneShotPerPress)
+{
+    const Ptr<MobileMain> root = MakeRoot("Key");
+    RunFrames(1);
+    const int first = root->m_ScreenshotIdx;
+    Backend().PressKey(Engine::KeyCode::F12);
+    RunFrames(3); // held for three frames: one shot
+    Backend().ReleaseKey(Engine::KeyCode::F12);
+    RunFrames(1);
+    EXPECT_EQ(root->m_ScreenshotIdx, first + 1);
+    Backend().TapKey(Engine::KeyCode::F12); // down and up between two frames still counts
+    RunFrames(1);
+    EXPECT_EQ(root->m_ScreenshotIdx, first + 2);
+    root->m_TakeScreenKey = Engine::KeyCode::None;
+    Backend().TapKey(Engine::KeyCode::F12);
+    RunFrames(1);
+    EXPECT_EQ(root->m_ScreenshotIdx, first + 2);
 }
 
 } // namespace
