@@ -1,5 +1,8 @@
 #include "framework/input/Uninput.h"
 
+#include "engine/input/Input.h"
+#include "engine/runtime/Application.h"
+
 namespace QBTools
 {
 
@@ -18,6 +21,11 @@ void Uninput::FrameUpdate()
 {
     QBManager<Uninput>::FrameUpdate();
     ReportTouchCount(m_TouchCount);
+    // In the authoring editor the digit keys 2 to 9 stand in for a change to that many touches.
+    if (Engine::Application::IsEditor())
+        for (int n = 2; n <= 9; ++n)
+            if (Engine::Input::GetKeyDown(static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::Alpha0) + n)))
+                OnTouchCountChanged().Invoke(n - 1, n);
 }
 
 void Uninput::ReportTouchCount(int liveTouches)
