@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -38,9 +40,12 @@ bool LoopbackHttpServer::Start()
     if (m_Port <= 0)
         return false;
     m_Running = true;
-    // The socket already listens once bound: a connection made before the thread accepts simply waits.
+    // The socket already listens once bound: a connection made before the thread accepts simply waits. The server
+    // only honours stop() once its loop runs, so wait for that: a Stop() right after Start() would hang otherwise.
     m_Thread = std::thread([this] { m_Server->listen_after_bind(); });
-    return true;
+    for (int i = 0; i < 5000 && !m_Server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_Server->is_running();
 }
 
 void LoopbackHttpServer::Stop()

@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -166,7 +168,12 @@ TEST_F(AssetBundleLoaderTest, PackagesComeThroughAWebServer)
     AssetLoader::LoadAssetPackageAsync(Value(EBundle::Common), Recorder());
     AssetLoader::LoadAssetPackageAsync(Value("Absent"), Recorder());
     ASSERT_TRUE(RunUntilAnswers(2));
-    EXPECT_EQ(m_Answers, "10");
+    // The two transfers end in either order: one success, one failure.
+    std::string answers = m_Answers;
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ(answers, "01");
+    EXPECT_TRUE(AssetLoader::IsAssetPackageLoaded(Value(EBundle::Common)));
+    EXPECT_FALSE(AssetLoader::IsAssetPackageLoaded(Value("Absent")));
     EXPECT_EQ(AssetLoader::LoadAsset<Engine::TextAsset>(Value(EBundle::Common), "texts/bye")->Text(), "bye");
     EXPECT_TRUE(m_Log.Contains("AssetLoader.GetBundle('Absent') failed - www.error: The requested URL returned error: "
                                "404 - uri: " +

@@ -67,7 +67,8 @@ TEST_F(SaveFileCrashSafetyTest, AKilledWriterLeavesTheOldOrTheNewContent)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) Writer();
-        usleep(static_cast<useconds_t>(random() % 6000));
+        // Mostly within the first writes; every tenth writer lives longer, so that writes land even on a busy machine.
+        usleep(static_cast<useconds_t>(kills % 10 == 9 ? 60000 : random() % 6000));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
