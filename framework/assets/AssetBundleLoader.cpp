@@ -101,21 +101,7 @@ Engine::Routine AssetBundleLoader::LoadAssetBundleRoutine(Engine::Ptr<AssetBundl
                                                           LoadCallback callback, bool persistent)
 {
     const Engine::Ptr<QBBundle> bundle = self->GetBundle(reference);
-    switch (bundle->State())
-    {
-    case EBundleState::Loading:
-        // The running load answers it.
-        if (callback) bundle->OnEndLoading().push_back(callback);
-        co_return;
-    case EBundleState::Failed:
-        if (callback) callback(false);
-        co_return;
-    case EBundleState::Loaded:
-        if (callback) callback(true);
-        co_return;
-    default:
-        break;
-    }
+    if (bundle->AnswerIfSettled(callback)) co_return;
     bundle->SetPersistent(persistent);
     bundle->SetState(EBundleState::Loading, callback);
     const std::string location = BundleLocation(reference);

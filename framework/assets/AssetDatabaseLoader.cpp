@@ -65,20 +65,7 @@ Engine::Routine AssetDatabaseLoader::LoadDatabaseRoutine(Engine::Ptr<AssetDataba
                                                          LoadCallback callback, bool persistent)
 {
     const Engine::Ptr<QBBundle> bundle = self->GetBundle(reference);
-    switch (bundle->State())
-    {
-    case EBundleState::Loading:
-        if (callback) bundle->OnEndLoading().push_back(callback);
-        co_return;
-    case EBundleState::Failed:
-        if (callback) callback(false);
-        co_return;
-    case EBundleState::Loaded:
-        if (callback) callback(true);
-        co_return;
-    default:
-        break;
-    }
+    if (bundle->AnswerIfSettled(callback)) co_return;
     bundle->SetPersistent(persistent);
     co_await Engine::NextFrame{};
     // The record stays Unloaded: the database has nothing to keep loaded.

@@ -140,4 +140,22 @@ size_t QBBundle::FindLastPoint(std::string_view path)
     return path.size();
 }
 
+bool QBBundle::AnswerIfSettled(const EndLoadingCallback& callback)
+{
+    switch (State())
+    {
+    case EBundleState::Loading:
+        if (callback) m_OnEndLoading.push_back(callback);
+        return true;
+    case EBundleState::Failed:
+        if (callback) callback(false);
+        return true;
+    case EBundleState::Loaded:
+        if (callback) callback(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace QBTools

@@ -55,6 +55,10 @@ public:
     // Adds the callback (when given) to the waiting ones, then calls each with `result` and empties the list. A
     // callback that throws is logged and the others are still called.
     void EndLoading(bool result, const EndLoadingCallback& callback = {});
+    // A load request on a record that is already Loading (the callback waits for that load), Failed or Loaded (the
+    // callback answers at once) is settled here and true is answered; an Unloaded record answers false and the
+    // caller starts the load.
+    bool AnswerIfSettled(const EndLoadingCallback& callback);
     // Loaded and not persistent: the package is unloaded (with the objects loaded from it when asked), the short
     // names cleared and the state set to Unloaded, without callbacks. Loading: the engine's error line
     // "'<reference>' is still loading, something must be wrong in the workflow". Any other state: nothing.
