@@ -2,8 +2,8 @@
 // written and read in the framework's JSON form, against nlohmann::json and RapidJSON on the same data and the same
 // text; and the tagged binary form written and read, against a memcpy of its bytes.
 
-#include "framework/data/CollectionSerializer.h"
-#include "framework/data/TypedBinarySerializer.h"
+#include "framework/data/forms/CollectionSerializer.h"
+#include "framework/data/forms/TypedBinarySerializer.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // The compact binary readers on any bytes: the first byte picks the order of the types read from the rest; a reader
 // either reads a value and moves the cursor forward, or refuses and leaves it where it was.
 
-#include "framework/data/BinarySerializer.h"
+#include "framework/data/forms/BinarySerializer.h"
 #include "fuzz/FuzzSupport.h"
 
 using QBTools::BinarySerializer;

@@ -1,7 +1,7 @@
 // The JSON reader on any text: a value or None, or the format error of a misplaced token; what it reads writes back
 // into a text that reads again.
 
-#include "framework/data/CollectionSerializer.h"
+#include "framework/data/forms/CollectionSerializer.h"
 #include "fuzz/FuzzSupport.h"
 
 using QBTools::CollectionSerializer;

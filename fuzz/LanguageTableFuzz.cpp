@@ -3,7 +3,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/base/Text.h"
 #include "engine/io/FileSystem.h"
-#include "framework/data/Localization.h"
+#include "framework/data/localization/Localization.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cstdlib>

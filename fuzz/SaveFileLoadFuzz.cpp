@@ -2,8 +2,8 @@
 // loads afterwards.
 
 #include "engine/io/FileSystem.h"
-#include "framework/data/IO.h"
-#include "framework/data/SaveFile.h"
+#include "framework/data/files/IO.h"
+#include "framework/data/saves/SaveFile.h"
 #include "fuzz/FuzzSupport.h"
 
 using QBTools::SaveFile;

@@ -1,8 +1,8 @@
 // The sheet-data reader on any text: rows filled through the type registry, or a refusal; never a crash.
 
 #include "engine/base/TypeRegistry.h"
-#include "framework/data/BaseTBL.h"
-#include "framework/data/TBLSerializerDefaultLit.h"
+#include "framework/data/sheets/BaseTBL.h"
+#include "framework/data/sheets/TBLSerializerDefaultLit.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace

@@ -1,7 +1,7 @@
 // The tagged binary readers on any bytes: never a read outside the input, never an exception; what they read back
 // writes again into bytes that read without error.
 
-#include "framework/data/TypedBinarySerializer.h"
+#include "framework/data/forms/TypedBinarySerializer.h"
 #include "fuzz/FuzzSupport.h"
 
 using QBTools::TypedBinarySerializer;

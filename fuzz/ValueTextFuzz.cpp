@@ -2,7 +2,7 @@
 // backwards and never leaves the text by more than one separator.
 
 #include "engine/base/Text.h"
-#include "framework/data/StringSerializer.h"
+#include "framework/data/forms/StringSerializer.h"
 #include "fuzz/FuzzSupport.h"
 
 using QBTools::StringSerializer;

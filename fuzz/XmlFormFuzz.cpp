@@ -1,7 +1,7 @@
 // The XML readers on any document: they give a table, None or nothing added, or the table's own argument errors (a
 // repeated or unreadable key); never another failure.
 
-#include "framework/data/CollectionSerializer.h"
+#include "framework/data/forms/CollectionSerializer.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <map>

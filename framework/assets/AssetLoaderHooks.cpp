@@ -2,7 +2,7 @@
 
 #include "engine/base/Exception.h"
 #include "framework/core/QBLog.h"
-#include "framework/data/IO.h"
+#include "framework/data/files/IO.h"
 
 #include <string>
 

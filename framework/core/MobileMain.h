@@ -23,7 +23,7 @@
 #include "framework/core/FSM.h"
 #include "framework/core/IManager.h"
 #include "framework/core/QBBehaviourManager.h"
-#include "framework/data/Localization.h"
+#include "framework/data/localization/Localization.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/Time.h"
-#include "framework/data/IO.h"
+#include "framework/data/files/IO.h"
 
 #include <unordered_map>
 

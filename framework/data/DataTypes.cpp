@@ -1,10 +1,10 @@
 #include "framework/FrameworkTypes.h"
 
 #include "engine/base/TypeRegistry.h"
-#include "framework/data/BaseTBL.h"
-#include "framework/data/RichTextLocalizer.h"
-#include "framework/data/TextLocalizer.h"
-#include "framework/data/TextSizer.h"
+#include "framework/data/sheets/BaseTBL.h"
+#include "framework/data/localization/RichTextLocalizer.h"
+#include "framework/data/localization/TextLocalizer.h"
+#include "framework/data/localization/TextSizer.h"
 
 namespace QBTools
 {

@@ -3,7 +3,7 @@
 #include "engine/base/Mathf.h"
 #include "engine/base/Number.h"
 #include "framework/core/QBLog.h"
-#include "framework/data/IO.h"
+#include "framework/data/files/IO.h"
 #include "framework/util/EngineExtensions.h"
 #include "framework/util/Matht.h"
 

@@ -3,7 +3,7 @@
 #include "engine/base/Mathf.h"
 #include "engine/base/Number.h"
 #include "framework/core/QBLog.h"
-#include "framework/data/TypedBinarySerializer.h"
+#include "framework/data/forms/TypedBinarySerializer.h"
 
 #include <cmath>
 

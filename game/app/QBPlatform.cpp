@@ -3,7 +3,7 @@
 #include "engine/base/Exception.h"
 #include "framework/assets/AssetLoaderHooks.h"
 #include "framework/core/QBLog.h"
-#include "framework/data/IO.h"
+#include "framework/data/files/IO.h"
 
 namespace VUDaza
 {

@@ -1,8 +1,8 @@
 #include "game/app/UIWrapperInitializer.h"
 
 #include "engine/ui/TextLabel.h"
-#include "framework/data/Localization.h"
-#include "framework/data/UIWrapper.h"
+#include "framework/data/localization/Localization.h"
+#include "framework/data/localization/UIWrapper.h"
 #include "framework/util/EngineExtensions.h"
 
 namespace VUDaza

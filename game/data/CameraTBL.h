@@ -2,7 +2,7 @@
 // CameraTBL: the map camera's tuning, the single row of the sheet "Camera".
 
 #include "engine/base/Ptr.h"
-#include "framework/data/BaseTBL.h"
+#include "framework/data/sheets/BaseTBL.h"
 
 #include <vector>
 

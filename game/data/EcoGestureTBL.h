@@ -2,7 +2,7 @@
 // EcoGestureTBL: the order of the eco-citizen gestures, one row per gesture in the sheet "EcoGesture".
 
 #include "engine/base/Ptr.h"
-#include "framework/data/BaseTBL.h"
+#include "framework/data/sheets/BaseTBL.h"
 #include "game/app/Const.h"
 
 #include <vector>

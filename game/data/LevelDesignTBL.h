@@ -9,7 +9,7 @@
 #include "engine/base/Ptr.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
-#include "framework/data/BaseTBL.h"
+#include "framework/data/sheets/BaseTBL.h"
 #include "game/app/Const.h"
 
 #include <map>

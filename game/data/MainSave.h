@@ -12,7 +12,7 @@
 #include "engine/base/Hashtable.h"
 #include "engine/runtime/Application.h"
 #include "framework/core/QBBehaviour.h"
-#include "framework/data/SaveFile.h"
+#include "framework/data/saves/SaveFile.h"
 #include "game/app/Const.h"
 
 namespace VUDaza

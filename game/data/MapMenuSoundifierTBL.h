@@ -2,7 +2,7 @@
 // MapMenuSoundifierTBL: the map menu's voice-over timing, the single row of the sheet "MapMenuSoundifier".
 
 #include "engine/base/Ptr.h"
-#include "framework/data/BaseTBL.h"
+#include "framework/data/sheets/BaseTBL.h"
 #include "game/app/Const.h"
 
 #include <vector>

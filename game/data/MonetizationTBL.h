@@ -3,7 +3,7 @@
 // built on it.
 
 #include "engine/base/Ptr.h"
-#include "framework/data/BaseTBL.h"
+#include "framework/data/sheets/BaseTBL.h"
 
 #include <vector>
 

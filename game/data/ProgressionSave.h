@@ -17,7 +17,7 @@
 #include "engine/base/Hashtable.h"
 #include "engine/base/Vector3.h"
 #include "framework/core/QBBehaviour.h"
-#include "framework/data/SaveFile.h"
+#include "framework/data/saves/SaveFile.h"
 #include "game/app/Const.h"
 
 #include <string_view>

@@ -2,7 +2,7 @@
 // The steps every tuning-row class of the game shares: keeping the first row of a single-row sheet, and registering
 // a fetch to run again after every successful pull.
 
-#include "framework/data/TBL.h"
+#include "framework/data/sheets/TBL.h"
 
 #include <string_view>
 

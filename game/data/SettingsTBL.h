@@ -4,7 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Ptr.h"
-#include "framework/data/BaseTBL.h"
+#include "framework/data/sheets/BaseTBL.h"
 
 #include <string>
 #include <vector>

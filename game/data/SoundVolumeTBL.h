@@ -1,7 +1,7 @@
 #pragma once
 // SoundVolumeTBL: volume coefficients of some sounds by sound name, the single row of the sheet "SoundVolume".
 
-#include "framework/data/BaseTBL.h"
+#include "framework/data/sheets/BaseTBL.h"
 
 #include <map>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "engine/runtime/Application.h"
 #include "framework/assets/AssetLoader.h"
 #include "framework/assets/AssetLoaderHooks.h"
-#include "framework/data/IO.h"
+#include "framework/data/files/IO.h"
 #include "game/app/QBPlatform.h"
 #include "game/app/TimeProfiler.h"
 #include "tests/support/LoopbackHttpServer.h"

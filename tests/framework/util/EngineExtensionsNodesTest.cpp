@@ -3,7 +3,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Lifetime.h"
-#include "framework/data/IO.h"
+#include "framework/data/files/IO.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 #include "game/app/QBPlatform.h"
 
 #include "engine/base/Exception.h"
-#include "framework/data/IO.h"
+#include "framework/data/files/IO.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
