@@ -1,6 +1,7 @@
 #pragma once
-// Engine modules that run at fixed points of the player's frame (physics after each fixed step, routines after the
-// frame pass and at the end of the frame, screen captures after rendering) register here.
+// Engine modules that run at fixed points of the player's frame (pointer events after the input snapshot, physics
+// after each fixed step, routines after the frame pass and at the end of the frame, screen captures after rendering)
+// register here.
 
 #include <functional>
 
@@ -9,6 +10,7 @@ namespace Engine
 
 enum class FramePhase
 {
+    AfterInput,  // after the frame's input snapshot and Time, before the fixed steps (pointer events)
     FixedStep,   // after the behaviours' fixed steps (the physics step)
     AfterFrame,  // after OnFrame (routines waiting for the next frame or for a time)
     AfterRender, // after rendering (screen captures)

@@ -1,9 +1,11 @@
 #pragma once
 // The backend of tests and of the command-line job: a manual clock that advances by the frame time the player is
-// given, no window, a blank frame of the screen size, and SIGINT/SIGTERM turned into a close request.
+// given, no window, a blank frame of the screen size, SIGINT/SIGTERM turned into a close request, and scripted input.
 
 #include "engine/input/Input.h"
 #include "engine/runtime/Backend.h"
+
+#include <string_view>
 
 namespace Engine
 {
@@ -33,15 +35,36 @@ public:
 
     // Moves the manual clock without running a frame (a stall, a pause).
     void AdvanceClock(double seconds) { m_Clock += seconds; }
-    // Scripted keys: they reach the next frame's input snapshot.
+    // ---- scripted input: each call reaches the next frame's snapshot ----
+
+    // Fingers by a script id of the test's choosing; positions in pixels from the bottom-left corner.
+    void TouchDown(int id, const Vector2& position, int tapCount = 1)
+    {
+        Input::ReportTouchDown(id, position, tapCount);
+    }
+    void TouchMove(int id, const Vector2& position) { Input::ReportTouchMove(id, position); }
+    void TouchUp(int id, const Vector2& position) { Input::ReportTouchUp(id, position); }
+    void TouchCancel(int id) { Input::ReportTouchCancel(id); }
+    // The finger vanishes without an end, as a platform that loses a touch does.
+    void TouchDrop(int id) { Input::ReportTouchDrop(id); }
+    void MouseMove(const Vector2& position) { Input::ReportMousePosition(position); }
+    void MouseDown(int button) { Input::ReportMouseButton(button, true); }
+    void MouseUp(int button) { Input::ReportMouseButton(button, false); }
+    // Wheel notches (y positive away from the user).
+    void Scroll(float notchesY, float notchesX = 0) { Input::ReportScroll(Vector2(notchesX, notchesY)); }
     void PressKey(KeyCode key) { Input::ReportKey(key, true); }
     void ReleaseKey(KeyCode key) { Input::ReportKey(key, false); }
-    // Down and up before the next frame: that frame reads the key as went down and went up.
+    // Down and up before the next frame: that frame reads the key as gone down, the one after as gone up.
     void TapKey(KeyCode key)
     {
         PressKey(key);
         ReleaseKey(key);
     }
+    void TypeText(std::string_view utf8) { Input::ReportText(utf8); }
+    void SetAxis(std::string_view name, float value) { Input::ReportAxis(name, value); }
+    void SetAcceleration(const Vector3& gravityUnits) { Input::ReportAcceleration(gravityUnits); }
+    void SetDeviceOrientation(DeviceOrientation orientation) { Input::ReportDeviceOrientation(orientation); }
+    void SetSplashScreenFinished(bool finished) { Input::ReportSplashScreenFinished(finished); }
 
 private:
     Options m_Options;

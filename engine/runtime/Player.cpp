@@ -60,13 +60,14 @@ void Player::RunFrame(float dt)
 
     m_Backend->BeginFrame(dt);
     m_Backend->ReadInput();
-    Input::BeginFrame();
+    Input::BeginFrame(dt);
     TimeState& t = MutableTimeState();
     ++t.frameCount;
     t.unscaledDeltaTime = dt;
     t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     t.unscaledTime += dt;
+    FrameHooks::Run(FramePhase::AfterInput);
 
     // Fixed steps catch up with the scaled time.
     while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9)

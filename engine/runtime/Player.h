@@ -1,7 +1,8 @@
 #pragma once
 // Engine::Player: the frame loop. One frame, always in this order:
 //   1. apply a pending scene load (single mode: old scenes torn down first, then the new objects in file order);
-//   2. read the backend's input; set Time (frame count, scaled and unscaled delta and time);
+//   2. read the backend's input into the frame's snapshot; set Time (frame count, scaled and unscaled delta and
+//      time); the hooks that follow the snapshot (pointer events);
 //   3. fixed steps due by the fixed-step clock: OnFixedStep of every running behaviour, then the physics step;
 //   4. OnFirstFrame of every behaviour not yet started, then OnFrame of every running behaviour;
 //   5. routines waiting for the next frame or for a time;

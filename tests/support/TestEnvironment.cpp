@@ -1,6 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "engine/EngineTypes.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/HeadlessBackend.h"
@@ -27,6 +28,7 @@ TestEnvironment::TestEnvironment()
     Engine::Application::SetPersistentDataPath(m_DataDir.Path());
     Engine::Application::SetContentPath(SourceContentPath());
     Engine::Prefs::SetInMemory(true);
+    Engine::Input::ResetForTests();
     Engine::RegisterEngineTypes();
     QBTools::RegisterFrameworkTypes();
     VUDaza::RegisterGameTypes();
