@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -24,6 +25,7 @@ void RegisterEngineTypes()
     TypeRegistry::Register<Mesh, Object>("Engine.Mesh");
     TypeRegistry::Register<TextLabel, Behaviour>("Engine.TextLabel").Field("m_Text", &TextLabel::m_Text);
     RegisterResourceTypes();
+    RegisterAudioTypes();
 }
 
 } // namespace Engine

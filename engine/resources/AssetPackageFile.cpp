@@ -4,6 +4,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/scene/SceneFile.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Text.h"
 #include "engine/io/FileSystem.h"
 #include "engine/resources/AudioClip.h"
@@ -341,6 +342,7 @@ Ptr<Object> AssetPackageFile::AssetFromBytes(std::string_view path, std::string 
     if (IsType(type, typeid(TextAsset))) return FromFileBytes<TextAsset>(path, std::move(bytes));
     if (IsType(type, typeid(Texture2D))) return FromFileBytes<Texture2D>(path, std::move(bytes));
     if (IsType(type, typeid(AudioClip))) return FromFileBytes<AudioClip>(path, std::move(bytes));
+    if (IsType(type, typeid(AudioMixer))) return FromFileBytes<AudioMixer>(path, std::move(bytes));
     if (IsType(type, typeid(Template))) return FromFileBytes<Template>(path, std::move(bytes));
     if (IsType(type, typeid(Sprite)))
     {

@@ -1,13 +1,277 @@
 #include "engine/resources/AudioClip.h"
 
+#include "engine/runtime/Console.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Engine
 {
 
-AudioClip::AudioClip(std::string name, std::string bytes) : m_Bytes(std::move(bytes))
+namespace
 {
+
+// libsndfile reads the bytes through these callbacks, so nothing touches the file system.
+struct MemoryFile
+{
+    std::string_view bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t MemoryLength(void* user)
+{
+    return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size());
+}
+
+sf_count_t MemorySeek(sf_count_t offset, int whence, void* user)
+{
+    auto* file = static_cast<MemoryFile*>(user);
+    const auto size = static_cast<sf_count_t>(file->bytes.size());
+    sf_count_t base = 0;
+    if (whence == SEEK_CUR)
+        base = file->position;
+    else if (whence == SEEK_END)
+        base = size;
+    else if (whence != SEEK_SET)
+        return -1;
+    // Offsets come from the file's own headers: a seek before the start fails, one past the end stops there (the sum
+    // is never made when it could overflow).
+    if (offset < 0 && base + offset < 0) return -1;
+    file->position = offset > size - base ? size : base + offset;
+    return file->position;
+}
+
+sf_count_t MemoryRead(void* out, sf_count_t count, void* user)
+{
+    auto* file = static_cast<MemoryFile*>(user);
+    const auto size = static_cast<sf_count_t>(file->bytes.size());
+    if (count <= 0 || file->position >= size) return 0;
+    const sf_count_t n = std::min(count, size - file->position);
+    std::copy_n(file->bytes.data() + file->position, static_cast<size_t>(n), static_cast<char*>(out));
+    file->position += n;
+    return n;
+}
+
+sf_count_t MemoryWrite(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t MemoryTell(void* user)
+{
+    return static_cast<MemoryFile*>(user)->position;
+}
+
+struct SoundFileCloser
+{
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+
+bool IsContainer(int format, AudioClip::FileFormat wanted)
+{
+    const int major = format & SF_FORMAT_TYPEMASK;
+    if (wanted == AudioClip::FileFormat::Ogg) return major == SF_FORMAT_OGG;
+    return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
+}
+
+const char* FormatName(AudioClip::FileFormat format)
+{
+    return format == AudioClip::FileFormat::Ogg ? "Ogg" : "WAV";
+}
+
+std::string RangeError(int channels, int frequency)
+{
+    if (channels < 1 || channels > AudioClip::c_MaxChannels)
+        return std::to_string(channels) + " channels (1 or 2 are played)";
+    return "a rate of " + std::to_string(frequency) + " Hz (" + std::to_string(AudioClip::c_MinFrequency) + " to " +
+           std::to_string(AudioClip::c_MaxFrequency) + " Hz are played)";
+}
+
+uint32_t ReadLE32(std::string_view bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 4; i-- > 0;)
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// The decoder plays what is there of a cut file; a cut is found from the container instead. A WAV file's data chunk
+// must fit in the file (an unknown size, 0xFFFFFFFF, is taken as it is).
+bool WavIsComplete(std::string_view bytes)
+{
+    if (bytes.substr(0, 4) != "RIFF") return true; // RF64 keeps its sizes elsewhere: the decoder checks them
+    size_t at = 12;
+    while (bytes.size() - at >= 8)
+    {
+        const uint32_t size = ReadLE32(bytes, at + 4);
+        const size_t available = bytes.size() - at - 8;
+        if (bytes.substr(at, 4) == "data") return size == 0xFFFFFFFFu || size <= available;
+        if (size >= available) return true;
+        at += 8 + size + (size & 1u);
+    }
+    return true;
+}
+
+// An Ogg file is a run of whole pages, the last one marked as the end of its stream.
+bool OggIsComplete(std::string_view bytes)
+{
+    constexpr size_t c_PageHeader = 27;
+    size_t at = 0;
+    bool ended = false;
+    while (at < bytes.size())
+    {
+        if (bytes.size() - at < c_PageHeader || bytes.substr(at, 4) != "OggS") return false;
+        const auto flags = static_cast<uint8_t>(bytes[at + 5]);
+        const size_t segments = static_cast<uint8_t>(bytes[at + 26]);
+        if (bytes.size() - at - c_PageHeader < segments) return false;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i)
+            body += static_cast<uint8_t>(bytes[at + c_PageHeader + i]);
+        if (bytes.size() - at - c_PageHeader - segments < body) return false;
+        at += c_PageHeader + segments + body;
+        ended = (flags & 0x04u) != 0;
+    }
+    return ended;
+}
+
+bool InRange(int channels, int frequency)
+{
+    return channels >= 1 && channels <= AudioClip::c_MaxChannels && frequency >= AudioClip::c_MinFrequency &&
+           frequency <= AudioClip::c_MaxFrequency;
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, std::shared_ptr<const AudioSamples> samples) : m_Samples(std::move(samples))
+{
+    if (!m_Samples) m_Samples = std::make_shared<const AudioSamples>();
     SetName(std::move(name));
+}
+
+float AudioClip::Length() const
+{
+    const int frequency = m_Samples->frequency;
+    return frequency > 0 ? static_cast<float>(static_cast<double>(Frames()) / frequency) : 0.0f;
+}
+
+Ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> samples)
+{
+    std::string error;
+    if (!InRange(channels, frequency))
+        error = RangeError(channels, frequency);
+    else if (samples.empty() || samples.size() % static_cast<size_t>(channels) != 0)
+        error = std::to_string(samples.size()) + " samples are not a whole number of " + std::to_string(channels) +
+                "-channel frames";
+    else if (static_cast<int64_t>(samples.size() / static_cast<size_t>(channels)) > c_MaxFrames)
+        error = "more than " + std::to_string(c_MaxFrames) + " sample frames";
+    if (!error.empty())
+    {
+        Console::LogError("AudioClip.Create('" + name + "') failed - " + error);
+        return nullptr;
+    }
+    auto buffer = std::make_shared<AudioSamples>();
+    buffer->channels = channels;
+    buffer->frequency = frequency;
+    buffer->data = std::move(samples);
+    return Ptr<AudioClip>(New<AudioClip>(std::move(name), std::move(buffer)));
+}
+
+Ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes, FileFormat format, std::string& error)
+{
+    if (bytes.empty())
+    {
+        error = "the file is empty";
+        return nullptr;
+    }
+    // The container is told from its first bytes, so that a file is never read as another format than its name says.
+    const bool riff = bytes.size() >= 12 && (bytes.substr(0, 4) == "RIFF" || bytes.substr(0, 4) == "RF64") &&
+                      bytes.substr(8, 4) == "WAVE";
+    const bool ogg = bytes.substr(0, 4) == "OggS";
+    if (riff != (format == FileFormat::Wav) || ogg != (format == FileFormat::Ogg))
+    {
+        error = riff || ogg ? std::string("the file holds no ") + FormatName(format) + " sound (its content is " +
+                                  (riff ? "WAV" : "Ogg") + ")"
+                            : std::string("the file is not ") + FormatName(format);
+        return nullptr;
+    }
+    if (!(ogg ? OggIsComplete(bytes) : WavIsComplete(bytes)))
+    {
+        error = "the file is truncated";
+        return nullptr;
+    }
+    MemoryFile memory{bytes, 0};
+    SF_VIRTUAL_IO io{&MemoryLength, &MemorySeek, &MemoryRead, &MemoryWrite, &MemoryTell};
+    SF_INFO info{};
+    const std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+    if (!file)
+    {
+        error = std::string("unreadable ") + FormatName(format) + " data (" + sf_strerror(nullptr) + ")";
+        return nullptr;
+    }
+    if (!IsContainer(info.format, format))
+    {
+        error = std::string("the file holds no ") + FormatName(format) + " sound";
+        return nullptr;
+    }
+    if (!InRange(info.channels, info.samplerate))
+    {
+        error = RangeError(info.channels, info.samplerate);
+        return nullptr;
+    }
+    // Ogg files that cannot be measured announce the largest count: unknown.
+    const bool lengthKnown = info.frames >= 0 && info.frames != SF_COUNT_MAX;
+    if (lengthKnown && info.frames > c_MaxFrames)
+    {
+        error = "the file announces " + std::to_string(info.frames) + " sample frames, more than " +
+                std::to_string(c_MaxFrames);
+        return nullptr;
+    }
+
+    // Integer samples come out in [-1, 1]; float files are taken as they are, except for what the mixer cannot use.
+    sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    auto buffer = std::make_shared<AudioSamples>();
+    buffer->channels = info.channels;
+    buffer->frequency = info.samplerate;
+    // Read in chunks: the announced length is only a hint, never the size of an allocation.
+    constexpr sf_count_t c_ChunkFrames = 16384;
+    std::vector<float>& data = buffer->data;
+    int64_t frames = 0;
+    for (;;)
+    {
+        const size_t at = data.size();
+        data.resize(at + static_cast<size_t>(c_ChunkFrames) * static_cast<size_t>(info.channels));
+        const sf_count_t got = sf_readf_float(file.get(), data.data() + at, c_ChunkFrames);
+        data.resize(at + static_cast<size_t>(std::max<sf_count_t>(got, 0)) * static_cast<size_t>(info.channels));
+        if (got <= 0) break;
+        frames += got;
+        if (frames > c_MaxFrames)
+        {
+            error = "more than " + std::to_string(c_MaxFrames) + " sample frames";
+            return nullptr;
+        }
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+    {
+        error = std::string("broken sound data (") + sf_strerror(file.get()) + ")";
+        return nullptr;
+    }
+    if (frames == 0)
+    {
+        error = "the file holds no sample frame";
+        return nullptr;
+    }
+    if (lengthKnown && frames < info.frames)
+    {
+        error = "the file is truncated";
+        return nullptr;
+    }
+    for (float& sample : data)
+        if (!std::isfinite(sample)) sample = 0.0f;
+    data.shrink_to_fit();
+    return Ptr<AudioClip>(New<AudioClip>(std::move(name), std::move(buffer)));
 }
 
 std::span<const std::string_view> AudioClip::ResourceExtensions()
@@ -18,7 +282,11 @@ std::span<const std::string_view> AudioClip::ResourceExtensions()
 
 Ptr<AudioClip> AudioClip::FromResource(ResourceFile file)
 {
-    return Ptr<AudioClip>(New<AudioClip>(std::move(file.name), std::move(file.bytes)));
+    const bool ogg = file.path.size() >= 4 && file.path.compare(file.path.size() - 4, 4, ".ogg") == 0;
+    std::string error;
+    Ptr<AudioClip> clip = Decode(std::move(file.name), file.bytes, ogg ? FileFormat::Ogg : FileFormat::Wav, error);
+    if (!clip) Console::LogError("Resources.Load() failed - '" + file.path + "': " + error);
+    return clip;
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/io/FileSystem.h"
 #include "engine/resources/AudioClip.h"
@@ -162,6 +163,23 @@ int Resources::UnloadUnusedAssets()
     return dropped;
 }
 
+bool Resources::UnloadAsset(const Ptr<Object>& asset)
+{
+    if (asset.IsNull()) return false;
+    if (dynamic_cast<const SceneObject*>(asset.Get()) || dynamic_cast<const Component*>(asset.Get()))
+    {
+        Console::LogError("Resources.UnloadAsset() failed - '" + asset.Get()->Name() +
+                          "' is a scene object or component, not an asset of its own");
+        return false;
+    }
+    const std::string derivedKey = SourceKey(asset.Get());
+    const size_t before = Cache().entries.size();
+    std::erase_if(Cache().entries, [&](const auto& entry) {
+        return entry.second.asset.Get() == asset.Get() || entry.first.second == derivedKey;
+    });
+    return Cache().entries.size() != before;
+}
+
 int Resources::LoadedAssetCount()
 {
     return static_cast<int>(Cache().entries.size());
@@ -176,6 +194,7 @@ std::shared_ptr<RefObject> Resources::ResolveSceneResource(const std::string& pa
         if (wanted == typeid(Texture2D)) return Load<Texture2D>(path).Shared();
         if (wanted == typeid(Sprite)) return Load<Sprite>(path).Shared();
         if (wanted == typeid(AudioClip)) return Load<AudioClip>(path).Shared();
+        if (wanted == typeid(AudioMixer)) return Load<AudioMixer>(path).Shared();
         if (wanted == typeid(Template)) return Load<Template>(path).Shared();
     }
     // Any other class: the first asset at the path; the scene file checks that it fits the field.

@@ -3,12 +3,13 @@
 // resource path is relative to that folder and has no extension ("Localization/English"); the asset type decides
 // which extensions it is looked up under and how the file becomes an asset:
 //   TextAsset .xml .txt .json   Template .json   Texture2D and Sprite .png .jpg   AudioClip .wav .ogg
+//   AudioMixer .json .mixer
 // A scene object loads as the object of the template at that path (an asset in no scene: clone it with
 // Engine::Instantiate), a component type as that object's first component of the type.
 //
 // Loaded assets are cached: a path loaded again as the same type gives the same asset as long as its file has not
 // changed (each load reads the file and compares it with the one the asset was made from, so a replaced file gives
-// a new asset). UnloadUnusedAssets drops the cached assets that nothing else references.
+// a new asset). UnloadUnusedAssets drops the cached assets that nothing else references; UnloadAsset drops one.
 //
 // An asset type T is either made from one file:
 //   static std::span<const std::string_view> ResourceExtensions();   // ".xml", ... in lookup order
@@ -79,6 +80,10 @@ public:
     // Drops every cached asset that nothing outside the cache references (a template counts as used while its
     // object is referenced); returns how many were dropped.
     static int UnloadUnusedAssets();
+    // Drops the cache entry of `asset` (and of the assets made from it, a texture's sprite), so the next Load of its
+    // path makes a new asset. The asset itself lives on while referenced: a source playing an unloaded clip plays on.
+    // A scene object or component (a template's) is refused, logged. False when the cache did not hold the asset.
+    static bool UnloadAsset(const Ptr<Object>& asset);
     static int LoadedAssetCount();
 
     // The resource folder, without a trailing '/'.

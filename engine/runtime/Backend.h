@@ -9,6 +9,8 @@
 namespace Engine
 {
 
+class AudioSink;
+
 // One rendered frame as 8-bit RGBA rows, top row first.
 struct FrameImage
 {
@@ -31,6 +33,8 @@ public:
     virtual void Render() {}
     // The last rendered frame.
     virtual FrameImage CaptureFrame() = 0;
+    // Where the audio mixer's output goes each frame; null: nowhere (the sound is mixed and dropped).
+    virtual AudioSink* AudioOutput() { return nullptr; }
     // True when the platform asks the application to close (window closed, signal).
     virtual bool CloseRequested() { return false; }
     virtual std::string Name() const = 0;

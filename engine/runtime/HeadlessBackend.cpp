@@ -57,6 +57,12 @@ FrameImage HeadlessBackend::CaptureFrame()
     return image;
 }
 
+AudioSink* HeadlessBackend::AudioOutput()
+{
+    if (m_Options.captureAudio) return &m_Capture;
+    return &m_NullSink;
+}
+
 bool HeadlessBackend::CloseRequested() { return m_Options.handleSignals && g_SignalReceived.load(); }
 
 } // namespace Engine

@@ -1,7 +1,10 @@
 #pragma once
 // The backend of tests and of the command-line job: a manual clock that advances by the frame time the player is
-// given, no window, a blank frame of the screen size, SIGINT/SIGTERM turned into a close request, and scripted input.
+// given, no window, a blank frame of the screen size, the sound mixed into a null or capturing sink, SIGINT/SIGTERM
+// turned into a close request, and scripted input.
 
+#include "engine/audio/CaptureAudioSink.h"
+#include "engine/audio/NullAudioSink.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Backend.h"
 
@@ -21,6 +24,8 @@ public:
         bool inMemoryPrefs = false;
         // Turn SIGINT and SIGTERM into a close request.
         bool handleSignals = false;
+        // Keep the mixed sound (AudioCapture) rather than dropping it.
+        bool captureAudio = false;
     };
 
     HeadlessBackend();
@@ -31,7 +36,11 @@ public:
     void BeginFrame(float dt) override;
     FrameImage CaptureFrame() override;
     bool CloseRequested() override;
+    AudioSink* AudioOutput() override;
     std::string Name() const override { return "Headless"; }
+
+    // The captured sound with Options::captureAudio, else null.
+    CaptureAudioSink* AudioCapture() { return m_Options.captureAudio ? &m_Capture : nullptr; }
 
     // Moves the manual clock without running a frame (a stall, a pause).
     void AdvanceClock(double seconds) { m_Clock += seconds; }
@@ -69,6 +78,8 @@ public:
 private:
     Options m_Options;
     double m_Clock = 0;
+    NullAudioSink m_NullSink;
+    CaptureAudioSink m_Capture;
 };
 
 } // namespace Engine

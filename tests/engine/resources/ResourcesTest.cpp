@@ -6,6 +6,7 @@
 #include "engine/resources/TextAsset.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/runtime/Application.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -14,6 +15,8 @@ namespace
 using Engine::Ptr;
 using Engine::Resources;
 using Engine::TextAsset;
+using QuorvaneTest::EncodeSound;
+using QuorvaneTest::SoundFileKind;
 
 class ResourcesTest : public QuorvaneTest::TestEnvironment
 {
@@ -99,8 +102,8 @@ std::string TwoPixelPng()
 TEST_F(ResourcesTest, LoadsEachAssetTypeFromItsExtensions)
 {
     Write("UI/Button.png", TwoPixelPng());
-    Write("Sounds/Click.wav", std::string("RIFF\0\0\0\0WAVE", 12));
-    Write("Sounds/Theme.ogg", "OggS");
+    Write("Sounds/Click.wav", EncodeSound(SoundFileKind::Wav16, 1, 22050, std::vector<float>(12, 0.25f)));
+    Write("Sounds/Theme.ogg", EncodeSound(SoundFileKind::OggVorbis, 2, 44100, std::vector<float>(2000, 0.0f)));
     Write("Menu/Panel.json", R"([{ "name": "Panel", "children": [{ "name": "Title" }] }])");
 
     const Ptr<Engine::Texture2D> texture = Resources::Load<Engine::Texture2D>("UI/Button");
@@ -116,8 +119,8 @@ TEST_F(ResourcesTest, LoadsEachAssetTypeFromItsExtensions)
     EXPECT_EQ(sprite->Rect(), Engine::Rect(0, 0, 2, 1));
     EXPECT_EQ(sprite->Pivot(), Engine::Vector2(0.5f, 0.5f));
 
-    EXPECT_EQ(Resources::Load<Engine::AudioClip>("Sounds/Click")->Bytes().size(), 12u);
-    EXPECT_EQ(Resources::Load<Engine::AudioClip>("Sounds/Theme")->Bytes(), "OggS");
+    EXPECT_EQ(Resources::Load<Engine::AudioClip>("Sounds/Click")->Frames(), 12);
+    EXPECT_EQ(Resources::Load<Engine::AudioClip>("Sounds/Theme")->Channels(), 2);
 
     const Ptr<Engine::Template> panel = Resources::Load<Engine::Template>("Menu/Panel");
     ASSERT_TRUE(panel);
