@@ -90,6 +90,13 @@ void AudioSource::Play()
     if (!m_Clip) return;
     if (m_State != State::Stopped) m_Position = 0;
     m_Playing = m_Clip->SampleBuffer();
+    // Clips come from Create or Decode, which refuse these; a clip made otherwise plays nothing.
+    const int channels = m_Playing->channels;
+    if (m_Playing->Frames() == 0 || m_Playing->frequency <= 0 || channels < 1 || channels > AudioClip::c_MaxChannels)
+    {
+        m_Playing.reset();
+        return;
+    }
     if (m_Position >= static_cast<uint64_t>(m_Playing->Frames()) << c_FractionBits) m_Position = 0;
     m_State = State::Playing;
     m_GainSet = false;

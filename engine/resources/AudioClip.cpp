@@ -3,9 +3,11 @@
 #include "engine/runtime/Console.h"
 
 #include <sndfile.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 namespace Engine
@@ -70,13 +72,6 @@ struct SoundFileCloser
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
-bool IsContainer(int format, AudioClip::FileFormat wanted)
-{
-    const int major = format & SF_FORMAT_TYPEMASK;
-    if (wanted == AudioClip::FileFormat::Ogg) return major == SF_FORMAT_OGG;
-    return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
-}
-
 const char* FormatName(AudioClip::FileFormat format)
 {
     return format == AudioClip::FileFormat::Ogg ? "Ogg" : "WAV";
@@ -137,10 +132,179 @@ bool OggIsComplete(std::string_view bytes)
     return ended;
 }
 
+// Samples the mixer can sum without overflowing: finite, within full scale.
+void Tame(std::vector<float>& samples)
+{
+    for (float& sample : samples)
+        sample = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+}
+
 bool InRange(int channels, int frequency)
 {
     return channels >= 1 && channels <= AudioClip::c_MaxChannels && frequency >= AudioClip::c_MinFrequency &&
            frequency <= AudioClip::c_MaxFrequency;
+}
+
+// Decoded frames are added in chunks: an announced length is only a hint, never the size of an allocation.
+constexpr int64_t c_ChunkFrames = 16384;
+
+std::string TooLong()
+{
+    return "more than " + std::to_string(AudioClip::c_MaxFrames) + " sample frames";
+}
+
+std::shared_ptr<AudioSamples> DecodeWav(std::string_view bytes, std::string& error)
+{
+    MemoryFile memory{bytes, 0};
+    SF_VIRTUAL_IO io{&MemoryLength, &MemorySeek, &MemoryRead, &MemoryWrite, &MemoryTell};
+    SF_INFO info{};
+    const std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+    if (!file)
+    {
+        error = std::string("unreadable WAV data (") + sf_strerror(nullptr) + ")";
+        return nullptr;
+    }
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX && major != SF_FORMAT_RF64)
+    {
+        error = "the file holds no WAV sound";
+        return nullptr;
+    }
+    if (!InRange(info.channels, info.samplerate))
+    {
+        error = RangeError(info.channels, info.samplerate);
+        return nullptr;
+    }
+    if (info.frames > AudioClip::c_MaxFrames)
+    {
+        error = "the file announces " + std::to_string(info.frames) + " sample frames, " + TooLong();
+        return nullptr;
+    }
+    // Integer samples come out in [-1, 1].
+    sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    auto samples = std::make_shared<AudioSamples>();
+    samples->channels = info.channels;
+    samples->frequency = info.samplerate;
+    std::vector<float>& data = samples->data;
+    const auto channels = static_cast<size_t>(info.channels);
+    int64_t frames = 0;
+    for (;;)
+    {
+        const size_t at = data.size();
+        data.resize(at + static_cast<size_t>(c_ChunkFrames) * channels);
+        const sf_count_t got = sf_readf_float(file.get(), data.data() + at, c_ChunkFrames);
+        data.resize(at + static_cast<size_t>(std::max<sf_count_t>(got, 0)) * channels);
+        if (got <= 0) break;
+        frames += got;
+        if (frames > AudioClip::c_MaxFrames)
+        {
+            error = TooLong();
+            return nullptr;
+        }
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+    {
+        error = std::string("broken WAV data (") + sf_strerror(file.get()) + ")";
+        return nullptr;
+    }
+    if (frames < info.frames)
+    {
+        error = "the file is truncated";
+        return nullptr;
+    }
+    return samples;
+}
+
+size_t OggRead(void* out, size_t size, size_t count, void* user)
+{
+    auto* file = static_cast<MemoryFile*>(user);
+    if (size == 0) return 0;
+    const auto available = static_cast<size_t>(static_cast<sf_count_t>(file->bytes.size()) - file->position);
+    const size_t items = std::min(count, available / size);
+    std::copy_n(file->bytes.data() + file->position, items * size, static_cast<char*>(out));
+    file->position += static_cast<sf_count_t>(items * size);
+    return items;
+}
+
+int OggSeek(void* user, ogg_int64_t offset, int whence)
+{
+    return MemorySeek(static_cast<sf_count_t>(offset), whence, user) < 0 ? -1 : 0;
+}
+
+long OggTell(void* user)
+{
+    return static_cast<long>(static_cast<MemoryFile*>(user)->position);
+}
+
+struct VorbisFileCloser
+{
+    void operator()(OggVorbis_File* file) const { ov_clear(file); }
+};
+
+std::shared_ptr<AudioSamples> DecodeOgg(std::string_view bytes, std::string& error)
+{
+    MemoryFile memory{bytes, 0};
+    const ov_callbacks callbacks{&OggRead, &OggSeek, nullptr, &OggTell};
+    OggVorbis_File vorbis{};
+    if (const int result = ov_open_callbacks(&memory, &vorbis, nullptr, 0, callbacks); result < 0)
+    {
+        error = "unreadable Ogg data (no Vorbis stream, error " + std::to_string(result) + ")";
+        return nullptr;
+    }
+    const std::unique_ptr<OggVorbis_File, VorbisFileCloser> file(&vorbis);
+    const vorbis_info* info = ov_info(file.get(), -1);
+    if (!info)
+    {
+        error = "unreadable Ogg data (no Vorbis stream)";
+        return nullptr;
+    }
+    const int channels = info->channels;
+    const int rate = info->rate > INT_MAX ? INT_MAX : static_cast<int>(info->rate);
+    if (!InRange(channels, rate))
+    {
+        error = RangeError(channels, rate);
+        return nullptr;
+    }
+    const ogg_int64_t announced = ov_pcm_total(file.get(), -1);
+    if (announced > AudioClip::c_MaxFrames)
+    {
+        error = "the file announces " + std::to_string(announced) + " sample frames, " + TooLong();
+        return nullptr;
+    }
+    auto samples = std::make_shared<AudioSamples>();
+    samples->channels = channels;
+    samples->frequency = rate;
+    std::vector<float>& data = samples->data;
+    int64_t frames = 0;
+    for (;;)
+    {
+        float** planes = nullptr;
+        int link = 0;
+        const long got = ov_read_float(file.get(), &planes, static_cast<int>(c_ChunkFrames), &link);
+        if (got == 0) break;
+        if (got < 0)
+        {
+            error = "broken Ogg data (error " + std::to_string(got) + ")";
+            return nullptr;
+        }
+        // A chained file may change its layout between links: the clip has one.
+        const vorbis_info* linkInfo = ov_info(file.get(), link);
+        if (!linkInfo || linkInfo->channels != channels || linkInfo->rate != info->rate)
+        {
+            error = "the file changes its channels or rate midway";
+            return nullptr;
+        }
+        frames += got;
+        if (frames > AudioClip::c_MaxFrames)
+        {
+            error = TooLong();
+            return nullptr;
+        }
+        for (long i = 0; i < got; ++i)
+            for (int c = 0; c < channels; ++c)
+                data.push_back(planes[c][i]);
+    }
+    return samples;
 }
 
 } // namespace
@@ -176,6 +340,7 @@ Ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency, 
     buffer->channels = channels;
     buffer->frequency = frequency;
     buffer->data = std::move(samples);
+    Tame(buffer->data);
     return Ptr<AudioClip>(New<AudioClip>(std::move(name), std::move(buffer)));
 }
 
@@ -202,76 +367,16 @@ Ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes, FileF
         error = "the file is truncated";
         return nullptr;
     }
-    MemoryFile memory{bytes, 0};
-    SF_VIRTUAL_IO io{&MemoryLength, &MemorySeek, &MemoryRead, &MemoryWrite, &MemoryTell};
-    SF_INFO info{};
-    const std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
-    if (!file)
-    {
-        error = std::string("unreadable ") + FormatName(format) + " data (" + sf_strerror(nullptr) + ")";
-        return nullptr;
-    }
-    if (!IsContainer(info.format, format))
-    {
-        error = std::string("the file holds no ") + FormatName(format) + " sound";
-        return nullptr;
-    }
-    if (!InRange(info.channels, info.samplerate))
-    {
-        error = RangeError(info.channels, info.samplerate);
-        return nullptr;
-    }
-    // Ogg files that cannot be measured announce the largest count: unknown.
-    const bool lengthKnown = info.frames >= 0 && info.frames != SF_COUNT_MAX;
-    if (lengthKnown && info.frames > c_MaxFrames)
-    {
-        error = "the file announces " + std::to_string(info.frames) + " sample frames, more than " +
-                std::to_string(c_MaxFrames);
-        return nullptr;
-    }
-
-    // Integer samples come out in [-1, 1]; float files are taken as they are, except for what the mixer cannot use.
-    sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-    auto buffer = std::make_shared<AudioSamples>();
-    buffer->channels = info.channels;
-    buffer->frequency = info.samplerate;
-    // Read in chunks: the announced length is only a hint, never the size of an allocation.
-    constexpr sf_count_t c_ChunkFrames = 16384;
-    std::vector<float>& data = buffer->data;
-    int64_t frames = 0;
-    for (;;)
-    {
-        const size_t at = data.size();
-        data.resize(at + static_cast<size_t>(c_ChunkFrames) * static_cast<size_t>(info.channels));
-        const sf_count_t got = sf_readf_float(file.get(), data.data() + at, c_ChunkFrames);
-        data.resize(at + static_cast<size_t>(std::max<sf_count_t>(got, 0)) * static_cast<size_t>(info.channels));
-        if (got <= 0) break;
-        frames += got;
-        if (frames > c_MaxFrames)
-        {
-            error = "more than " + std::to_string(c_MaxFrames) + " sample frames";
-            return nullptr;
-        }
-    }
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-    {
-        error = std::string("broken sound data (") + sf_strerror(file.get()) + ")";
-        return nullptr;
-    }
-    if (frames == 0)
+    std::shared_ptr<AudioSamples> samples = ogg ? DecodeOgg(bytes, error) : DecodeWav(bytes, error);
+    if (!samples) return nullptr;
+    if (samples->data.empty())
     {
         error = "the file holds no sample frame";
         return nullptr;
     }
-    if (lengthKnown && frames < info.frames)
-    {
-        error = "the file is truncated";
-        return nullptr;
-    }
-    for (float& sample : data)
-        if (!std::isfinite(sample)) sample = 0.0f;
-    data.shrink_to_fit();
-    return Ptr<AudioClip>(New<AudioClip>(std::move(name), std::move(buffer)));
+    Tame(samples->data);
+    samples->data.shrink_to_fit();
+    return Ptr<AudioClip>(New<AudioClip>(std::move(name), std::move(samples)));
 }
 
 std::span<const std::string_view> AudioClip::ResourceExtensions()

@@ -29,7 +29,8 @@ struct AudioSamples
 {
     int channels = 1;  // 1 (mono) or 2 (stereo)
     int frequency = 0; // sample frames per second
-    // frames x channels samples in [-1, 1], interleaved (left, right, left, ...) when stereo.
+    // frames x channels samples in [-1, 1] (others are clipped when the clip is made), interleaved (left, right,
+    // left, ...) when stereo.
     std::vector<float> data;
 
     int64_t Frames() const { return channels > 0 ? static_cast<int64_t>(data.size()) / channels : 0; }
@@ -44,7 +45,7 @@ public:
     // Ten minutes at 48 kHz: about 220 MB of stereo floats, the most a clip may take.
     static constexpr int64_t c_MaxFrames = int64_t{48000} * 600;
 
-    // Use Create or Decode; public for Engine::New.
+    // Use Create or Decode, which check the samples; public for Engine::New.
     AudioClip(std::string name, std::shared_ptr<const AudioSamples> samples);
 
     // A clip of `channels` (1 or 2) at `frequency` Hz from interleaved samples; nullptr (logged, naming the clip) for

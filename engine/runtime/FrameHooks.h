@@ -13,7 +13,7 @@ enum class FramePhase
     AfterInput,  // after the frame's input snapshot and Time, before the fixed steps (pointer events)
     FixedStep,   // after the behaviours' fixed steps (the physics step)
     AfterFrame,  // after OnFrame (routines waiting for the next frame or for a time)
-    AfterRender, // after rendering (screen captures)
+    AfterRender, // after rendering (screen captures, the audio mix)
     EndOfFrame,  // after teardown of destroyed objects (routines waiting for the end of the frame)
     Quit,        // when the player quits, after OnAppQuit
 };
