@@ -1,7 +1,7 @@
 #pragma once
 // Engine::AudioClip: a sound, decoded once at load into 32-bit float samples, named after its file (the resource
-// "Sound/Objectives/Man_3" is "Man_3"). Made from a .wav or .ogg resource or package file (Decode, through
-// libsndfile), or from samples (Create).
+// "Sound/Objectives/Man_3" is "Man_3"). Made from a .wav or .ogg resource or package file (Decode: WAV through
+// libsndfile, Ogg Vorbis through libvorbisfile), or from samples (Create).
 //
 // The samples live in a shared, immutable buffer (SampleBuffer): a playing source holds the buffer rather than the
 // clip, so it plays on after the clip's cache entry was unloaded (Resources::UnloadAsset) or the clip destroyed.
