@@ -504,9 +504,12 @@ AudioListener* AudioEngine::CurrentListener()
 void AudioEngine::ResetForTests()
 {
     EngineState& s = State();
+    // The hook stays registered, and live mixers stay known: they leave the list themselves when they go.
     const int hook = s.hook;
+    std::vector<AudioMixer*> mixers = std::move(s.mixers);
     s = EngineState{};
     s.hook = hook;
+    s.mixers = std::move(mixers);
 }
 
 } // namespace Engine

@@ -47,7 +47,7 @@ public:
     // Frames rendered since start.
     static uint64_t FramesRendered();
 
-    // Tests only: forgets every source, listener and mixer link and the listener's volume and pause.
+    // Tests only: forgets every source and listener, the listener's volume and pause, the voice limit and the clock.
     static void ResetForTests();
 
 private:
