@@ -64,8 +64,8 @@ public:
 
     // The asset of `type` made from the bytes of a file stored at `path`, as the resource folder makes it from a file
     // with that extension: TextAsset .xml .txt .json, Template and scene objects (and their components) .json,
-    // Texture2D and Sprite .png .jpg, AudioClip .wav .ogg, AudioMixer .json .mixer. Null for another type or extension; bytes the type
-    // refuses are logged and give null.
+    // Texture2D and Sprite .png .jpg, AudioClip .wav .ogg, AudioMixer .json .mixer. Null for another type or
+    // extension; bytes the type refuses are logged and give null.
     static Ptr<Object> AssetFromBytes(std::string_view path, std::string bytes, const AssetType& type);
 
     // Made by FromBytes and the loads.

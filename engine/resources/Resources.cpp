@@ -174,9 +174,8 @@ bool Resources::UnloadAsset(const Ptr<Object>& asset)
     }
     const std::string derivedKey = SourceKey(asset.Get());
     const size_t before = Cache().entries.size();
-    std::erase_if(Cache().entries, [&](const auto& entry) {
-        return entry.second.asset.Get() == asset.Get() || entry.first.second == derivedKey;
-    });
+    std::erase_if(Cache().entries, [&](const auto& entry)
+                  { return entry.second.asset.Get() == asset.Get() || entry.first.second == derivedKey; });
     return Cache().entries.size() != before;
 }
 
