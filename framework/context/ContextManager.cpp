@@ -5,15 +5,27 @@
 namespace QBTools
 {
 
+bool& ContextManager::s_UseControllerManager()
+{
+    static bool use = true;
+    return use;
+}
+
 Engine::Ptr<QBObject> ContextManager::CreateInstance()
 {
     return SingletonConstructor::StandardCreateInstance<ContextManager>("ContextManager",
                                                                         &ContextManager::CreateInstance);
 }
 
+void ContextManager::Initialize()
+{
+    QBManager<ContextManager>::Initialize();
+    if (s_UseControllerManager()) Singleton<QBTools::ControllerManager>::GetInstance(m_ControllerManager);
+}
+
 Engine::Ptr<FSM> ContextManager::CreateContextFsm()
 {
-    const Engine::Ptr<FSM> fsm = Engine::New<FSM>("CtxFsm", "CtxFsm");
+    const Engine::Ptr<FSM> fsm = Engine::New<FSM>(c_FsmTag, c_FsmTag);
     fsm->SetDefaultOption(FSM::EQueue::Push);
     fsm->SetDefaultOption(FSM::EStack::Replace);
     fsm->SetDefaultOption(FSM::EExit::DoNothing);
@@ -23,6 +35,11 @@ Engine::Ptr<FSM> ContextManager::CreateContextFsm()
     fsm->SetState(EContextState::Common);
     fsm->SetState(EContextState::WaitForSync, FSM::EQueue::Push, FSM::EStack::Push);
     return fsm;
+}
+
+void ContextManager::ResetForTests()
+{
+    s_UseControllerManager() = true;
 }
 
 } // namespace QBTools

@@ -17,8 +17,8 @@
 //
 // Main thread only.
 
-#include "engine/input/Input.h"
 #include "engine/base/Event.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/Application.h"
 #include "framework/core/FSM.h"
 #include "framework/core/IManager.h"
@@ -49,6 +49,9 @@ public:
     // The screenshot key text that switches the key off.
 
     MobileMain() = default;
+
+    // The root is placed in a scene, never made on demand: before one registers, Instance() is none.
+    static constexpr bool c_BaseClassOnly = true;
 
     void OnCreate() override;
     void OnFirstFrame() override;

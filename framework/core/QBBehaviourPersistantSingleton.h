@@ -2,7 +2,8 @@
 // QBBehaviourPersistantSingleton<T>: a behaviour with one registered component per process (T is the behaviour class
 // itself). The first T to wake registers; a later T on another scene object is destroyed at once (its component
 // alone when its object carries other behaviours, else its whole object). Instance() makes a scene object with a T on
-// demand while the application plays.
+// demand while the application plays, unless T is abstract or declares itself a base for others to derive from
+// (`static constexpr bool c_BaseClassOnly = true;`, as the application root does): such a T is never made on demand.
 //
 // Misuse raises: "Component not found : " (no T on the registering object) and "Must wait behaviour awoken : " (a T
 // placed in a scene woke on another object after one was made on demand), each followed by T's type name.
@@ -18,12 +19,26 @@
 namespace QBTools
 {
 
+namespace detail
+{
+template <class T>
+constexpr bool MadeOnDemand()
+{
+    if constexpr (std::is_abstract_v<T>)
+        return false;
+    else if constexpr (requires { T::c_BaseClassOnly; })
+        return !T::c_BaseClassOnly;
+    else
+        return true;
+}
+} // namespace detail
+
 template <class T>
 class QBBehaviourPersistantSingleton : public QBBehaviour
 {
 public:
     // The registered component; made on demand on a new scene object named after T's full type name while the
-    // application plays (none otherwise, or for an abstract T, until a component registers).
+    // application plays (none otherwise, or for an abstract or base-only T, until a component registers).
     static Engine::Ptr<T> Instance();
     static void GetInstance(Engine::Ptr<T>& instance) { instance = Instance(); }
     // A component has registered.
@@ -59,7 +74,7 @@ template <class T>
 Engine::Ptr<T> QBBehaviourPersistantSingleton<T>::Instance()
 {
     Statics& s = State();
-    if constexpr (!std::is_abstract_v<T>)
+    if constexpr (detail::MadeOnDemand<T>())
         if (!s.instanciated && Engine::Application::IsPlaying())
         {
             const std::string typeName = FullTypeName<T>();

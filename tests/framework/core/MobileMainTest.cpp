@@ -179,6 +179,17 @@ TEST_F(MobileMainTest, ASecondRootHandsOverToTheFirst)
     EXPECT_EQ(MobileMain::Instance(), first);
 }
 
+TEST_F(MobileMainTest, TheRootSingletonIsNoneUntilARootRegisters)
+{
+    // A playing application would make a behaviour singleton on demand; the root is placed, never made so.
+    EXPECT_FALSE(QBTools::QBBehaviourPersistantSingleton<MobileMain>::Instance());
+    EXPECT_FALSE(QBTools::Finder::FindInScene("QBTools.MobileMain"));
+    EXPECT_FALSE(MobileMain::IsInstanciated());
+
+    const Ptr<RecordingRoot> root = MakeRoot();
+    EXPECT_EQ(QBTools::QBBehaviourPersistantSingleton<MobileMain>::Instance(), root);
+}
+
 TEST_F(MobileMainTest, SettingsTakeEffectAtCreationAndFirstFrame)
 {
     EXPECT_EQ(MobileMain::ForcedLanguage(), Engine::SystemLanguage::English) << "no root yet";
