@@ -7,6 +7,7 @@
 #include "engine/runtime/HeadlessBackend.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
@@ -29,6 +30,7 @@ TestEnvironment::TestEnvironment()
     Engine::Application::SetContentPath(SourceContentPath());
     Engine::Prefs::SetInMemory(true);
     Engine::Input::ResetForTests();
+    Engine::Screen::ResetForTests();
     Engine::RegisterEngineTypes();
     QBTools::RegisterFrameworkTypes();
     VUDaza::RegisterGameTypes();
