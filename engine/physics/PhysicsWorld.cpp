@@ -52,8 +52,9 @@ auto ContactKey(const auto& c)
 
 PhysicsWorld& PhysicsWorld::Get()
 {
-    static PhysicsWorld world;
-    return world;
+    // Never destroyed: colliders held by other statics leave it during exit.
+    static PhysicsWorld* world = new PhysicsWorld;
+    return *world;
 }
 
 void PhysicsWorld::EnsureStepHook()

@@ -303,7 +303,8 @@ bool RaycastRound(const WorldShape& round, const Vector3& origin, const Vector3&
             }
         }
     }
-    if (!(best <= maxDistance)) return false;
+    // `best` stays infinite when nothing was met, even for a ray without a distance limit.
+    if (std::isinf(best) || !(best <= maxDistance)) return false;
     const Vector3 point = origin + direction * best;
     const Vector3 nearest = round.a + axis * ClosestOnSegment(point, round.a, round.b);
     hit.distance = best;

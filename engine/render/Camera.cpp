@@ -20,8 +20,9 @@ namespace
 // happens before its teardown, and at the latest in its destructor.
 std::vector<Camera*>& EnabledList()
 {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    // Never destroyed: cameras held by other statics leave it during exit.
+    static auto* cameras = new std::vector<Camera*>;
+    return *cameras;
 }
 
 void Forget(Camera* camera)

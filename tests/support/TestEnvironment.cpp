@@ -2,6 +2,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/HeadlessBackend.h"
@@ -31,6 +32,7 @@ TestEnvironment::TestEnvironment()
     Engine::Prefs::SetInMemory(true);
     Engine::Input::ResetForTests();
     Engine::Screen::ResetForTests();
+    Engine::Physics::ResetForTests();
     Engine::RegisterEngineTypes();
     QBTools::RegisterFrameworkTypes();
     VUDaza::RegisterGameTypes();

@@ -3,6 +3,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/WorldShape.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Screen.h"
@@ -277,6 +278,29 @@ TEST_F(RaycastTest, RaysAgainstEachShapeAndEachRule)
         EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
         ExpectNear(hit.point, origin + Vector3(0, 0, c.distance));
         ExpectNear(hit.normal, c.normal);
+    }
+}
+
+TEST_F(RaycastTest, ShapeTestsMissRaysThatPassBy)
+{
+    // The shape tests alone, as a loop over every collider calls them: no box culls the ray first.
+    auto turned = Object("turned", {50, 50, 0});
+    turned->GetNode().SetRotation(Quaternion::Euler(30, 40, 50));
+    std::vector<Ptr<Collider>> colliders = {turned->AddComponent<BoxCollider>(),
+                                            Object("ball", {50, 50, 0})->AddComponent<SphereCollider>(),
+                                            Object("pill", {50, 50, 0})->AddComponent<CapsuleCollider>()};
+    auto quad = Object("quad", {50, 50, 0})->AddComponent<MeshCollider>();
+    quad->SetSharedMesh(Quad(false));
+    colliders.push_back(quad);
+    for (const Ptr<Collider>& collider : colliders)
+    {
+        SCOPED_TRACE(collider->Name());
+        WorldShape shape;
+        ASSERT_TRUE(collider->ComputeShape(shape));
+        ShapeHit hit;
+        EXPECT_FALSE(ShapeGeometry::Raycast(shape, {0, 0, -10}, {0, 0, 1}, Mathf::Infinity, hit));
+        EXPECT_TRUE(ShapeGeometry::Raycast(shape, {50, 50, -10}, {0, 0, 1}, Mathf::Infinity, hit));
+        EXPECT_TRUE(std::isfinite(hit.distance));
     }
 }
 
