@@ -199,69 +199,6 @@ TEST_F(RaycastTest, RaysAgainstEachShapeAndEachRule)
              R::Box("far", lane(x), {2, 2, 2});
          },
          std::nullopt, 0, Vector3(0, 0, -1), 8.99f},
-        {"a distance of 0",
-         [&](float x) {
-             R::Box("zero", lane(x), {2, 2, 2});
-         },
-         std::nullopt,
-         0,
-         {0, 0, -1},
-         0},
-        {"a NaN distance",
-         [&](float x) {
-             R::Box("nan", lane(x), {2, 2, 2});
-         },
-         std::nullopt,
-         0,
-         {0, 0, -1},
-         NAN},
-        {"a NaN origin",
-         [&](float x) {
-             R::Box("nan origin", lane(x), {2, 2, 2});
-         },
-         std::nullopt,
-         0,
-         {0, 0, -1},
-         Mathf::Infinity,
-         Physics::c_DefaultRaycastLayers,
-         QueryTriggerInteraction::Ignore,
-         {NAN, 0, -10}},
-        {"a zero direction",
-         [&](float x) {
-             R::Box("still", lane(x), {2, 2, 2});
-         },
-         std::nullopt,
-         0,
-         {0, 0, -1},
-         Mathf::Infinity,
-         Physics::c_DefaultRaycastLayers,
-         QueryTriggerInteraction::Ignore,
-         {0, 0, -10},
-         {0, 0, 0}},
-        {"an infinite direction",
-         [&](float x) {
-             R::Box("wild", lane(x), {2, 2, 2});
-         },
-         std::nullopt,
-         0,
-         {0, 0, -1},
-         Mathf::Infinity,
-         Physics::c_DefaultRaycastLayers,
-         QueryTriggerInteraction::Ignore,
-         {0, 0, -10},
-         {0, 0, Mathf::Infinity}},
-        {"a direction of any length",
-         [&](float x) {
-             R::Box("long", lane(x), {2, 2, 2});
-         },
-         "long",
-         9,
-         {0, 0, -1},
-         Mathf::Infinity,
-         Physics::c_DefaultRaycastLayers,
-         QueryTriggerInteraction::Ignore,
-         {0, 0, -10},
-         {0, 0, 50}},
     };
     for (size_t i = 0; i < cases.size(); ++i)
         cases[i].build(20.0f * static_cast<float>(i));
@@ -279,6 +216,33 @@ TEST_F(RaycastTest, RaysAgainstEachShapeAndEachRule)
         ExpectNear(hit.point, origin + Vector3(0, 0, c.distance));
         ExpectNear(hit.normal, c.normal);
     }
+}
+
+TEST_F(RaycastTest, BadRaysHitNothing)
+{
+    Box("box", {0, 0, 0}, {2, 2, 2});
+    struct BadRay
+    {
+        const char* what;
+        Vector3 origin, direction;
+        float maxDistance;
+    };
+    const float inf = Mathf::Infinity;
+    const BadRay rays[] = {
+        {"a NaN origin", {NAN, 0, -10}, {0, 0, 1}, inf},    {"a zero direction", {0, 0, -10}, {0, 0, 0}, inf},
+        {"a NaN direction", {0, 0, -10}, {0, NAN, 1}, inf}, {"an infinite direction", {0, 0, -10}, {0, 0, inf}, inf},
+        {"a distance of 0", {0, 0, -10}, {0, 0, 1}, 0},     {"a negative distance", {0, 0, -10}, {0, 0, 1}, -1},
+        {"a NaN distance", {0, 0, -10}, {0, 0, 1}, NAN},
+    };
+    for (const BadRay& r : rays)
+    {
+        RayHit hit;
+        EXPECT_FALSE(Physics::Raycast(r.origin, r.direction, hit, r.maxDistance)) << r.what;
+        EXPECT_TRUE(Physics::RaycastAll(Ray(r.origin, r.direction), r.maxDistance).empty()) << r.what;
+    }
+    RayHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, -10), Vector3(0, 0, 50), hit)); // any length of direction
+    EXPECT_FLOAT_EQ(hit.distance, 9);
 }
 
 TEST_F(RaycastTest, ShapeTestsMissRaysThatPassBy)
