@@ -406,9 +406,19 @@ void PhysicsWorld::FindContacts()
     while (old < m_Contacts.size())
         m_Events.push_back(Event{Phase::Exit, m_Contacts[old++]});
     m_Contacts.swap(m_Found);
-    // Handlers may add or remove colliders: deliver from a copy.
-    const std::vector<Event> events = m_Events;
-    Deliver(events);
+    // Handlers may add or remove colliders, or even step again: deliver from a list of its own, kept between steps
+    // so that delivery allocates nothing (a step from inside a handler takes a copy).
+    if (m_Delivering)
+    {
+        const std::vector<Event> events = m_Events;
+        Deliver(events);
+        return;
+    }
+    m_Delivering = true;
+    m_Delivery.swap(m_Events);
+    Deliver(m_Delivery);
+    m_Delivery.clear();
+    m_Delivering = false;
 }
 
 // ---- events ----

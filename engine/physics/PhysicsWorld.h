@@ -100,7 +100,9 @@ private:
     std::vector<Contact> m_Contacts;  // sorted by (firstId, secondId, trigger)
     std::vector<Contact> m_Found;     // scratch of FindContacts
     std::vector<Event> m_Events;      // scratch of FindContacts
-    std::vector<int> m_Candidates;    // scratch of the steps
+    std::vector<Event> m_Delivery;    // the events being delivered
+    bool m_Delivering = false;
+    std::vector<int> m_Candidates; // scratch of the steps
     int m_StepHook = 0;
 };
 
