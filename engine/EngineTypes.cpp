@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/base/TypeRegistry.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/resources/ResourceTypes.h"
@@ -24,6 +25,7 @@ void RegisterEngineTypes()
     TypeRegistry::Register<MeshFilter, Component>("Engine.MeshFilter");
     TypeRegistry::Register<Mesh, Object>("Engine.Mesh");
     TypeRegistry::Register<TextLabel, Behaviour>("Engine.TextLabel").Field("m_Text", &TextLabel::m_Text);
+    RegisterPhysicsTypes();
     RegisterResourceTypes();
     RegisterAudioTypes();
 }

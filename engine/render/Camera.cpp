@@ -1,11 +1,14 @@
 #include "engine/render/Camera.h"
 
 #include "engine/base/Mathf.h"
+#include "engine/runtime/Backend.h"
+#include "engine/runtime/Console.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Engine
@@ -15,15 +18,16 @@ namespace
 {
 // Enabled cameras in the order they were enabled. Raw links: a camera leaves the list when it is disabled, which
 // happens before its teardown, and at the latest in its destructor.
-std::vector<Camera*>& EnabledCameras()
+std::vector<Camera*>& EnabledList()
 {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    // Never destroyed: cameras held by other statics leave it during exit.
+    static auto* cameras = new std::vector<Camera*>;
+    return *cameras;
 }
 
 void Forget(Camera* camera)
 {
-    auto& cameras = EnabledCameras();
+    auto& cameras = EnabledList();
     cameras.erase(std::remove(cameras.begin(), cameras.end(), camera), cameras.end());
 }
 
@@ -38,6 +42,58 @@ Matrix4x4 CameraToWorld(const Node& node)
 {
     return Matrix4x4::TRS(node.Position(), node.Rotation(), Vector3::One());
 }
+
+// Divisors of the conversions: a zero (or NaN) size becomes a tiny one of the same sign, so points off the view's
+// centre land far outside it and the centre stays the centre, and no conversion yields NaN.
+constexpr float c_SmallestExtent = 1e-6f;
+float NonZero(float v)
+{
+    if (!std::isfinite(v)) return std::isnan(v) ? c_SmallestExtent : (v < 0 ? -1e30f : 1e30f);
+    if (std::fabs(v) < c_SmallestExtent) return v < 0 ? -c_SmallestExtent : c_SmallestExtent;
+    return v;
+}
+
+float TanHalfFieldOfView(float degrees)
+{
+    const float clamped = std::isfinite(degrees) ? Mathf::Clamp(degrees, 1e-3f, 179.9f) : 60.0f;
+    return Mathf::Tan(clamped * 0.5f * Mathf::Deg2Rad);
+}
+
+// Enabled, on an active object, and not destroyed (a destroyed camera leaves the list at its teardown).
+bool IsLive(const Camera& camera)
+{
+    return camera.IsActiveAndEnabled() && !camera.IsDestroyed();
+}
+
+// The render step's working list, kept between frames so that it allocates once.
+std::vector<Ptr<Camera>>& RenderOrder()
+{
+    static std::vector<Ptr<Camera>> order;
+    return order;
+}
+
+template <class Hook>
+void RaiseOnObject(Camera& camera, Hook hook)
+{
+    SceneObject* object = camera.Owner();
+    if (!object) return;
+    const Ptr<SceneObject> keep = Ptr<SceneObject>::FromThis(object);
+    // Index loop: a hook may add components.
+    for (size_t i = 0; i < object->Components().size(); ++i)
+    {
+        const Ptr<Component> component = object->Components()[i];
+        auto* behaviour = dynamic_cast<Behaviour*>(component.Get());
+        if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
+        try
+        {
+            (behaviour->*hook)();
+        }
+        catch (const std::exception& e)
+        {
+            Console::LogException(e, Ptr<Object>::FromThis(behaviour));
+        }
+    }
+}
 } // namespace
 
 Camera::~Camera()
@@ -47,15 +103,54 @@ Camera::~Camera()
 
 Ptr<Camera> Camera::Main()
 {
-    for (Camera* camera : EnabledCameras())
-        if (camera->m_IsMain && camera->IsActiveAndEnabled()) return Ptr<Camera>::FromThis(camera);
+    for (Camera* camera : EnabledList())
+        if (camera->m_IsMain && IsLive(*camera)) return Ptr<Camera>::FromThis(camera);
     return nullptr;
+}
+
+std::vector<Ptr<Camera>> Camera::EnabledCameras()
+{
+    std::vector<Ptr<Camera>> cameras;
+    for (Camera* camera : EnabledList())
+        if (IsLive(*camera)) cameras.push_back(Ptr<Camera>::FromThis(camera));
+    return cameras;
+}
+
+int Camera::EnabledCameraCount()
+{
+    const auto& cameras = EnabledList();
+    return static_cast<int>(std::count_if(cameras.begin(), cameras.end(), [](const Camera* c) { return IsLive(*c); }));
+}
+
+void Camera::RenderAll(Backend& backend)
+{
+    // Hooks may enable, disable or destroy cameras: work on a copy that holds each camera.
+    std::vector<Ptr<Camera>>& order = RenderOrder();
+    order.clear();
+    for (Camera* camera : EnabledList())
+    {
+        // Insertion keeps the enabling order among equal depths (and allocates nothing, unlike a stable sort).
+        auto at = order.end();
+        while (at != order.begin() && (at - 1)->Get()->m_Depth > camera->m_Depth)
+            --at;
+        order.insert(at, Ptr<Camera>::FromThis(camera));
+    }
+    for (const Ptr<Camera>& camera : order)
+    {
+        Camera& c = *camera.Get();
+        if (!IsLive(c)) continue;
+        RaiseOnObject(c, &Behaviour::OnPreCull);
+        RaiseOnObject(c, &Behaviour::OnPreRender);
+        if (IsLive(c)) backend.RenderCamera(c);
+        RaiseOnObject(c, &Behaviour::OnPostRender);
+    }
+    order.clear();
 }
 
 void Camera::OnEnable()
 {
     Forget(this);
-    EnabledCameras().push_back(this);
+    EnabledList().push_back(this);
 }
 
 void Camera::OnDisable()
@@ -84,22 +179,26 @@ Matrix4x4 Camera::WorldToCameraMatrix() const
 
 Matrix4x4 Camera::ProjectionMatrix() const
 {
+    const float nearPlane = m_NearClipPlane;
+    const float farPlane = nearPlane + NonZero(m_FarClipPlane - nearPlane);
     if (m_Orthographic)
     {
-        const float halfWidth = m_OrthographicSize * Aspect();
-        return Matrix4x4::Ortho(-halfWidth, halfWidth, -m_OrthographicSize, m_OrthographicSize, m_NearClipPlane,
-                                m_FarClipPlane);
+        const float halfHeight = NonZero(m_OrthographicSize);
+        const float halfWidth = halfHeight * Aspect();
+        return Matrix4x4::Ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, nearPlane, farPlane);
     }
-    return Matrix4x4::Perspective(m_FieldOfView, Aspect(), m_NearClipPlane, m_FarClipPlane);
+    return Matrix4x4::Perspective(2.0f * Mathf::Atan(TanHalfFieldOfView(m_FieldOfView)) * Mathf::Rad2Deg, Aspect(),
+                                  nearPlane, farPlane);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& position) const
 {
     const Vector3 eye = WorldToCameraMatrix().MultiplyPoint3x4(position);
-    const Vector4 clip = ProjectionMatrix() * Vector4(eye.x, eye.y, eye.z, 1.0f);
-    // A point in the camera's plane has w 0 in perspective; its viewport position is at infinity.
-    const float w = clip.w;
-    return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -eye.z};
+    const float depth = -eye.z;
+    // Half the view's height at this depth; a point in a perspective camera's own plane lands far outside.
+    const float halfHeight = NonZero(m_Orthographic ? m_OrthographicSize : TanHalfFieldOfView(m_FieldOfView) * depth);
+    const float halfWidth = halfHeight * Aspect();
+    return {0.5f + eye.x / (2.0f * halfWidth), 0.5f + eye.y / (2.0f * halfHeight), depth};
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& position) const
@@ -113,7 +212,7 @@ Vector3 Camera::ViewportToCameraSpace(const Vector3& position) const
     const float ndcY = position.y * 2.0f - 1.0f;
     const float depth = position.z;
     if (m_Orthographic) return {ndcX * m_OrthographicSize * Aspect(), ndcY * m_OrthographicSize, -depth};
-    const float halfHeight = Mathf::Tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad) * depth;
+    const float halfHeight = TanHalfFieldOfView(m_FieldOfView) * depth;
     return {ndcX * halfHeight * Aspect(), ndcY * halfHeight, -depth};
 }
 
@@ -131,7 +230,8 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& position) const
 Vector3 Camera::ScreenToViewportPoint(const Vector3& position) const
 {
     const Engine::Rect pixels = PixelRect();
-    return {(position.x - pixels.x) / pixels.width, (position.y - pixels.y) / pixels.height, position.z};
+    return {(position.x - pixels.x) / NonZero(pixels.width), (position.y - pixels.y) / NonZero(pixels.height),
+            position.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& position) const

@@ -10,6 +10,7 @@ namespace Engine
 {
 
 class AudioSink;
+class Camera;
 
 // One rendered frame as 8-bit RGBA rows, top row first.
 struct FrameImage
@@ -29,7 +30,10 @@ public:
     virtual void BeginFrame(float dt) = 0;
     // Reads the platform's input into the engine's snapshot for this frame.
     virtual void ReadInput() {}
-    // Draws the frame (nothing for headless).
+    // Draws what one camera sees, at the render step, for each enabled camera in depth order between its pre-render
+    // and post-render notifications (nothing for headless).
+    virtual void RenderCamera(const Camera& camera) { (void)camera; }
+    // Ends the frame's drawing and shows it, after every camera drew (nothing for headless).
     virtual void Render() {}
     // The last rendered frame.
     virtual FrameImage CaptureFrame() = 0;

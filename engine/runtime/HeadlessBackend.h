@@ -1,12 +1,13 @@
 #pragma once
 // The backend of tests and of the command-line job: a manual clock that advances by the frame time the player is
 // given, no window, a blank frame of the screen size, the sound mixed into a null or capturing sink, SIGINT/SIGTERM
-// turned into a close request, and scripted input.
+// turned into a close request, and scripted input and screen.
 
 #include "engine/audio/CaptureAudioSink.h"
 #include "engine/audio/NullAudioSink.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Backend.h"
+#include "engine/runtime/Screen.h"
 
 #include <string_view>
 
@@ -74,6 +75,14 @@ public:
     void SetAcceleration(const Vector3& gravityUnits) { Input::ReportAcceleration(gravityUnits); }
     void SetDeviceOrientation(DeviceOrientation orientation) { Input::ReportDeviceOrientation(orientation); }
     void SetSplashScreenFinished(bool finished) { Input::ReportSplashScreenFinished(finished); }
+
+    // ---- scripted screen: each change takes effect at the next frame's step 2 ----
+    void SetScreenSize(int width, int height) { Screen::ReportResolution(width, height); }
+    void SetScreenDpi(float dpi) { Screen::ReportDpi(dpi); }
+    void SetRefreshRate(double hertz) { Screen::ReportRefreshRate(hertz); }
+    void SetSafeArea(const Rect& area) { Screen::ReportSafeArea(area); }
+    // The device's screen orientation; Unknown: none, the orientation follows the aspect.
+    void SetScreenOrientation(ScreenOrientation orientation) { Screen::ReportOrientation(orientation); }
 
 private:
     Options m_Options;

@@ -1,11 +1,13 @@
 #include "engine/runtime/Player.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/FrameHooks.h"
 #include "engine/runtime/HeadlessBackend.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -49,6 +51,16 @@ Player::~Player()
 
 Player* Player::Current() { return CurrentPlayer(); }
 
+double Player::FrameInterval()
+{
+    if (Application::TargetFrameRate() > 0)
+        return 1.0 / Application::TargetFrameRate();
+    const double refresh = Screen::RefreshRate();
+    if (Screen::VSyncCount() > 0 && refresh > 0)
+        return Screen::VSyncCount() / refresh;
+    return 0.0;
+}
+
 void Player::RunFrame(float dt)
 {
     if (m_Quit || m_ShutDown)
@@ -60,6 +72,7 @@ void Player::RunFrame(float dt)
 
     m_Backend->BeginFrame(dt);
     m_Backend->ReadInput();
+    Screen::ApplyReports();
     Input::BeginFrame(dt);
     TimeState& t = MutableTimeState();
     ++t.frameCount;
@@ -83,6 +96,7 @@ void Player::RunFrame(float dt)
     world.FramePass();
     FrameHooks::Run(FramePhase::AfterFrame);
     world.LatePass();
+    Camera::RenderAll(*m_Backend);
     m_Backend->Render();
     FrameHooks::Run(FramePhase::AfterRender);
     world.EndOfFrame();

@@ -1,13 +1,13 @@
 #pragma once
 // Engine::Player: the frame loop. One frame, always in this order:
 //   1. apply a pending scene load (single mode: old scenes torn down first, then the new objects in file order);
-//   2. read the backend's input into the frame's snapshot; set Time (frame count, scaled and unscaled delta and
-//      time); the hooks that follow the snapshot (pointer events);
+//   2. apply the backend's screen changes; read its input into the frame's snapshot; set Time (frame count, scaled
+//      and unscaled delta and time); the hooks that follow the snapshot (pointer events);
 //   3. fixed steps due by the fixed-step clock: OnFixedStep of every running behaviour, then the physics step;
 //   4. OnFirstFrame of every behaviour not yet started, then OnFrame of every running behaviour;
 //   5. routines waiting for the next frame or for a time;
 //   6. OnLateFrame;
-//   7. render, screen captures;
+//   7. render: each enabled camera in depth order (pre-cull, pre-render, draw, post-render), then screen captures;
 //   8. end of frame: teardown of destroyed objects, routines waiting for the end of the frame; then quit when asked.
 // One player runs at a time; tests make one and drive frames with RunFrame(1.0f / 60).
 
@@ -41,6 +41,11 @@ public:
     void Focus(bool focused);
     // Tears down every scene (OnDisable and OnTeardown of every behaviour). The destructor does it too.
     void Shutdown();
+
+    // Seconds from one frame's start to the next that the application asks for: 1 / Application::TargetFrameRate()
+    // when that is above 0, else Screen::VSyncCount() display refreshes, else 0 (as fast as the platform goes). A
+    // windowed backend waits for it; the headless one runs frames as the caller asks.
+    static double FrameInterval();
 
     Backend& GetBackend() { return *m_Backend; }
     // The running player, or nullptr.

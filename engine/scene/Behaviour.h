@@ -9,12 +9,17 @@
 //   OnDisable     whenever it stops being enabled and active (also before teardown)
 //   OnTeardown    once, at the end of the frame in which it (or its object) was destroyed, or at scene unload
 //   OnAppPause, OnAppFocus, OnAppQuit   application notifications
+//   OnPreCull, OnPreRender, OnPostRender   on the behaviours of a camera's object, around that camera's drawing
+//   OnTriggerEnter/Stay/Exit, OnCollisionEnter/Stay/Exit   physics contacts of the object's colliders or body
 // An exception thrown from a hook is caught by the player, logged with its stack trace, and the frame goes on.
 
 #include "engine/scene/Component.h"
 
 namespace Engine
 {
+
+class Collider;
+struct Collision;
 
 class Behaviour : public Component
 {
@@ -38,6 +43,23 @@ public:
     virtual void OnAppPause(bool paused) { (void)paused; }
     virtual void OnAppFocus(bool focused) { (void)focused; }
     virtual void OnAppQuit() {}
+
+    // At the render step, for each enabled camera in depth order, on the enabled behaviours of the camera's object:
+    // before the camera culls, before it draws, after it drew.
+    virtual void OnPreCull() {}
+    virtual void OnPreRender() {}
+    virtual void OnPostRender() {}
+
+    // After a physics step, on the enabled behaviours of both objects of a contact (and of the rigid bodies' objects):
+    // when a trigger starts, goes on or stops overlapping `other`, and when a solid collider starts, goes on or stops
+    // touching another. Disabling a collider sends its exits at once; destroying it, at its teardown.
+    virtual void OnTriggerEnter(const Ptr<Collider>& other) { (void)other; }
+    virtual void OnTriggerStay(const Ptr<Collider>& other) { (void)other; }
+    virtual void OnTriggerExit(const Ptr<Collider>& other) { (void)other; }
+    // The collision data is transient: copy what is to be kept.
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
 
 protected:
     Behaviour() = default;

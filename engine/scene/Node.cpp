@@ -10,6 +10,27 @@
 namespace Engine
 {
 
+namespace
+{
+uint64_t& TransformCounter()
+{
+    static uint64_t counter = 0;
+    return counter;
+}
+} // namespace
+
+void Node::MarkChanged() { m_Version = ++TransformCounter(); }
+
+uint64_t Node::TransformEpoch() { return TransformCounter(); }
+
+uint64_t Node::WorldVersion() const
+{
+    uint64_t version = m_Version;
+    for (const Node* n = m_Parent; n; n = n->m_Parent)
+        version = std::max(version, n->m_Version);
+    return version;
+}
+
 Matrix4x4 Node::LocalToWorldMatrix() const
 {
     const Matrix4x4 local = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
@@ -20,13 +41,13 @@ Matrix4x4 Node::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse
 
 Vector3 Node::Position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
 
-void Node::SetPosition(const Vector3& p) { m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p; }
+void Node::SetPosition(const Vector3& p) { SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(p) : p); }
 
 Quaternion Node::Rotation() const { return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation; }
 
 void Node::SetRotation(const Quaternion& q)
 {
-    m_LocalRotation = m_Parent ? Quaternion::Inverse(m_Parent->Rotation()) * q : q;
+    SetLocalRotation(m_Parent ? Quaternion::Inverse(m_Parent->Rotation()) * q : q);
 }
 
 Vector3 Node::LossyScale() const
@@ -52,7 +73,7 @@ void Node::Rotate(const Vector3& eulerDegrees, bool relativeToSelf)
 {
     const Quaternion r = Quaternion::Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
     if (relativeToSelf)
-        m_LocalRotation = m_LocalRotation * r;
+        SetLocalRotation(m_LocalRotation * r);
     else
         SetRotation(r * Rotation());
 }
@@ -96,6 +117,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
         std::erase_if(self->m_Scene->m_Roots, [&](const Ptr<SceneObject>& c) { return c.Get() == self; });
     self->m_Scene = nullptr;
     m_Parent = parent;
+    MarkChanged();
     if (parent)
         parent->m_Children.push_back(keep);
     else if (scene)
@@ -107,7 +129,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
         SetRotation(worldRot);
         const Vector3 p = parent ? parent->LossyScale() : Vector3(1, 1, 1);
         auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-        m_LocalScale = Vector3(divide(worldScale.x, p.x), divide(worldScale.y, p.y), divide(worldScale.z, p.z));
+        SetLocalScale(Vector3(divide(worldScale.x, p.x), divide(worldScale.y, p.y), divide(worldScale.z, p.z)));
     }
     World::Get().RefreshHierarchy(*self);
 }

@@ -7,6 +7,7 @@
 #include "engine/base/Vector3.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +20,25 @@ public:
     Node() = default;
 
     const Vector3& LocalPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(const Vector3& p) { m_LocalPosition = p; }
+    void SetLocalPosition(const Vector3& p)
+    {
+        m_LocalPosition = p;
+        MarkChanged();
+    }
     const Quaternion& LocalRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(const Quaternion& q) { m_LocalRotation = q; }
+    void SetLocalRotation(const Quaternion& q)
+    {
+        m_LocalRotation = q;
+        MarkChanged();
+    }
     const Vector3& LocalScale() const { return m_LocalScale; }
-    void SetLocalScale(const Vector3& s) { m_LocalScale = s; }
+    void SetLocalScale(const Vector3& s)
+    {
+        m_LocalScale = s;
+        MarkChanged();
+    }
     Vector3 LocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { m_LocalRotation = Quaternion::Euler(e.x, e.y, e.z); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e.x, e.y, e.z)); }
 
     // World-space forms.
     Vector3 Position() const;
@@ -73,15 +86,25 @@ public:
     // Every child becomes a root of the scene.
     void DetachChildren();
 
+    // Change tracking (caches of world transforms, such as the physics world's): a number that changes whenever the
+    // local transform or the parent of this node or of one of its ancestors changes. Compare for equality only.
+    uint64_t WorldVersion() const;
+    // Grows whenever the local transform or the parent of any node changes.
+    static uint64_t TransformEpoch();
+
 private:
     friend class SceneObject;
     friend class World;
+
+    // Takes a version number never given before, so that WorldVersion() of every node below changes.
+    void MarkChanged();
 
     Vector3 m_LocalPosition = Vector3(0, 0, 0);
     Quaternion m_LocalRotation = Quaternion::Identity();
     Vector3 m_LocalScale = Vector3(1, 1, 1);
     Node* m_Parent = nullptr;
     std::vector<Ptr<SceneObject>> m_Children;
+    uint64_t m_Version = 0;
 };
 
 } // namespace Engine

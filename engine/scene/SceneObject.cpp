@@ -35,6 +35,7 @@ Ptr<SceneObject> SceneObject::Create(std::string name, Node* parent)
     {
         parent->m_Children.push_back(object);
         object->m_Node->m_Parent = parent;
+        object->m_Node->MarkChanged();
     }
     else
         World::Get().AddRoot(*World::Get().ActiveScene(), object);

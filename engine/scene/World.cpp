@@ -94,6 +94,7 @@ void World::AddChildSilently(Node& parent, const Ptr<SceneObject>& object)
 {
     object.Get()->m_Scene = nullptr;
     object.Get()->GetNode().m_Parent = &parent;
+    object.Get()->GetNode().MarkChanged();
     parent.m_Children.push_back(object);
 }
 
@@ -282,6 +283,7 @@ void World::Detach(SceneObject& object)
     {
         std::erase_if(parent->m_Children, [&](const Ptr<SceneObject>& c) { return c.Get() == &object; });
         node.m_Parent = nullptr;
+        node.MarkChanged();
     }
     else if (Scene* scene = object.m_Scene)
     {

@@ -2,11 +2,13 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/HeadlessBackend.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
@@ -29,6 +31,8 @@ TestEnvironment::TestEnvironment()
     Engine::Application::SetContentPath(SourceContentPath());
     Engine::Prefs::SetInMemory(true);
     Engine::Input::ResetForTests();
+    Engine::Screen::ResetForTests();
+    Engine::Physics::ResetForTests();
     Engine::RegisterEngineTypes();
     QBTools::RegisterFrameworkTypes();
     VUDaza::RegisterGameTypes();
