@@ -300,7 +300,8 @@ private:
     void EnsureMobileTouches();
     void FillPCTouches();
     void UpdatePCTouch(int button, bool keepPhase);
-    void ComputeTouchMove(int slot, bool keepPhase);
+    // The move test of a touch still down: its raw record against the previous frame's record of its slot.
+    void ComputeTouchMove(STouch& raw, const STouch& previous, bool keepPhase) const;
     void ComputeFinalTouches();
     void ReportEditorDigitKeys();
     bool InvalidateTouchesOverUi();

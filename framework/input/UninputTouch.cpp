@@ -90,7 +90,8 @@ void Uninput::InitFingerTolerance()
 void Uninput::UpdateTouch()
 {
     m_PreviousRoll = m_Roll;
-    m_Roll = Engine::Input::GetAxis("Mouse ScrollWheel");
+    // The "Mouse ScrollWheel" axis, read without its lookup by name.
+    m_Roll = Engine::Input::MouseScrollDelta().y * Engine::Input::ScrollWheelScale();
     PrepareTouches();
     ComputePlatformTouches();
     ComputeFinalTouches();
@@ -100,7 +101,9 @@ void Uninput::UpdateTouch()
 void Uninput::PrepareTouches()
 {
     std::swap(m_Touches, m_PreviousTouches);
-    m_Touches->fill(m_EmpyTouch);
+    // A slot in phase None holds the empty record already: only live ones are overwritten.
+    for (STouch& slot : *m_Touches)
+        if (slot.Phase != EPhase::None) slot = m_EmpyTouch;
 }
 
 bool Uninput::IsMobilePlatform()
@@ -156,7 +159,7 @@ void Uninput::FillMobileTouches()
             raw.RelativeBeganPosition = raw.RelativePosition;
             break;
         case Engine::TouchPhase::Moved:
-            ComputeTouchMove(s, false);
+            ComputeTouchMove(raw, previous, false);
             break;
         case Engine::TouchPhase::Stationary:
             raw.Phase = EPhase::Stationary;
@@ -251,13 +254,11 @@ void Uninput::UpdatePCTouch(int button, bool keepPhase)
     raw.DeltaTime = Engine::Time::DeltaTime();
     raw.BeganPosition = previous.BeganPosition;
     raw.RelativeBeganPosition = previous.RelativeBeganPosition;
-    ComputeTouchMove(button, keepPhase);
+    ComputeTouchMove(raw, previous, keepPhase);
 }
 
-void Uninput::ComputeTouchMove(int slot, bool keepPhase)
+void Uninput::ComputeTouchMove(STouch& raw, const STouch& previous, bool keepPhase) const
 {
-    STouch& raw = (*m_Touches)[Slot(slot)];
-    const STouch& previous = (*m_PreviousTouches)[Slot(slot)];
     raw.Moved = previous.Moved;
     // Per axis, inclusive: once moved, this frame's step against the continuous tolerance; before, the distance
     // from the began position against the began tolerance.
