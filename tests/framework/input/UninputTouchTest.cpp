@@ -1,4 +1,5 @@
 #include "engine/runtime/Time.h"
+#include "framework/core/CheatActivator.h"
 #include "framework/core/Singleton.h"
 #include "tests/framework/input/UninputFixture.h"
 #include "tests/support/FrameScript.h"
@@ -453,6 +454,23 @@ TEST_F(UninputTouchTest, AWheelChangeRaisesTheInputEventAndAssigningReplacesHand
     RunFrames();
     EXPECT_EQ(saver, 2);
     EXPECT_EQ(replaced, 0);
+}
+
+TEST_F(UninputTouchTest, FingersOnTheScreenSwitchTheDeveloperModeOn)
+{
+    QBTools::CheatActivator::ConfigureSequence({0, 1, 2, 1, 0});
+    QBTools::Singleton<QBTools::CheatActivator>::Instance();
+    Uninput::SetUseRemoteTestDevice(true);
+    Backend().TouchDown(1, c_Spot);
+    RunFrames();
+    Backend().TouchDown(2, c_Off);
+    RunFrames();
+    Backend().TouchUp(2, c_Off);
+    RunFrames(2); // the count falls a frame after the Leave
+    EXPECT_FALSE(QBTools::CheatActivator::CheatEnabled());
+    Backend().TouchUp(1, c_Spot);
+    RunFrames(2);
+    EXPECT_TRUE(QBTools::CheatActivator::CheatEnabled());
 }
 
 TEST_F(UninputTouchTest, InTheEditorADigitKeyStandsInForThatManyTouches)
