@@ -46,6 +46,16 @@ void PrintTo(const Sequence& s, std::ostream* os)
 const Vector2 c_Spot(100, 100);
 const Vector2 c_Off(500, 500);
 
+// The mouse moved to `at`, then `button` pressed.
+std::function<void(HeadlessBackend&)> Press(int button, Vector2 at)
+{
+    return [button, at](HeadlessBackend& b)
+    {
+        b.MouseMove(at);
+        b.MouseDown(button);
+    };
+}
+
 const std::vector<Sequence>& Sequences()
 {
     static const std::vector<Sequence> sequences = {
@@ -162,63 +172,33 @@ const std::vector<Sequence>& Sequences()
         {"TheRightButtonAloneIsFingerOneAtIndexZero",
          true,
          false,
-         {{"right down",
-           [](auto& b)
-           {
-               b.MouseMove(c_Off);
-               b.MouseDown(1);
-           },
-           "Began1", "(0,1)"},
+         {{"right down", Press(1, c_Off), "Began1", "(0,1)"},
           {"right up", [](auto& b) { b.MouseUp(1); }, "Leave1", ""},
           {"after", {}, "", "(1,0)"}}},
         {"AClickThatWaversByOnePixelIsATap",
          true,
          false,
-         {{"left down",
-           [](auto& b)
-           {
-               b.MouseMove(c_Off);
-               b.MouseDown(0);
-           },
-           "Began0", "(0,1)"},
+         {{"left down", Press(0, c_Off), "Began0", "(0,1)"},
           {"1 px", [](auto& b) { b.MouseMove(Vector2(501, 500)); }, "Stationary0", ""},
           {"left up", [](auto& b) { b.MouseUp(0); }, "Leave0", ""}}},
         {"AMouseDragMoves",
          true,
          false,
-         {{"left down",
-           [](auto& b)
-           {
-               b.MouseMove(c_Off);
-               b.MouseDown(0);
-           },
-           "Began0", "(0,1)"},
+         {{"left down", Press(0, c_Off), "Began0", "(0,1)"},
           {"drag", [](auto& b) { b.MouseMove(Vector2(530, 500)); }, "Moved0*", ""},
           {"hold", {}, "Stationary0*", ""},
           {"left up", [](auto& b) { b.MouseUp(0); }, "Leave0*", ""}}},
         {"APressOverAControlIsInvalidToItsRelease",
          true,
          true,
-         {{"left down on the control",
-           [](auto& b)
-           {
-               b.MouseMove(c_Spot);
-               b.MouseDown(0);
-           },
-           "Invalid0", "(0,1)"},
+         {{"left down on the control", Press(0, c_Spot), "Invalid0", "(0,1)"},
           {"drag", [](auto& b) { b.MouseMove(c_Off); }, "Invalid0*", ""},
           {"left up", [](auto& b) { b.MouseUp(0); }, "InvalidLeave0*", ""},
           {"after", {}, "", "(1,0)"}}},
         {"AnInvalidButtonWhoseReleaseWasMissedGoesEmpty",
          true,
          true,
-         {{"left down on the control",
-           [](auto& b)
-           {
-               b.MouseMove(c_Spot);
-               b.MouseDown(0);
-           },
-           "Invalid0", "(0,1)"},
+         {{"left down on the control", Press(0, c_Spot), "Invalid0", "(0,1)"},
           {"released while touches are off",
            [](auto& b)
            {
