@@ -8,7 +8,10 @@ namespace
 
 struct Hooks
 {
+    UIWrapper::IsPointerOverUiDlg isPointerOverUi;
+    UIWrapper::IsPointerOverUiWithParamDlg isPointerOverUiWithParam;
     UIWrapper::LocalizeTextDlg localizeText;
+    UIWrapper::CurrentEventSystemIsNullDlg currentEventSystemIsNull;
 };
 
 Hooks& State()
@@ -26,6 +29,30 @@ const UIWrapper::LocalizeTextDlg& UIWrapper::LocalizeText()
 void UIWrapper::SetLocalizeText(LocalizeTextDlg hook)
 {
     State().localizeText = std::move(hook);
+}
+const UIWrapper::IsPointerOverUiDlg& UIWrapper::IsPointerOverUi()
+{
+    return State().isPointerOverUi;
+}
+void UIWrapper::SetIsPointerOverUi(IsPointerOverUiDlg hook)
+{
+    State().isPointerOverUi = std::move(hook);
+}
+const UIWrapper::IsPointerOverUiWithParamDlg& UIWrapper::IsPointerOverUiWithParam()
+{
+    return State().isPointerOverUiWithParam;
+}
+void UIWrapper::SetIsPointerOverUiWithParam(IsPointerOverUiWithParamDlg hook)
+{
+    State().isPointerOverUiWithParam = std::move(hook);
+}
+const UIWrapper::CurrentEventSystemIsNullDlg& UIWrapper::CurrentEventSystemIsNull()
+{
+    return State().currentEventSystemIsNull;
+}
+void UIWrapper::SetCurrentEventSystemIsNull(CurrentEventSystemIsNullDlg hook)
+{
+    State().currentEventSystemIsNull = std::move(hook);
 }
 void UIWrapper::ResetForTests()
 {

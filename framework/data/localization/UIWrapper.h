@@ -25,6 +25,22 @@ public:
     static const LocalizeTextDlg& LocalizeText();
     static void SetLocalizeText(LocalizeTextDlg hook);
 
+    // The current event system reports the mouse pointer over a control.
+    using IsPointerOverUiDlg = Engine::Delegate<bool()>;
+    // The same for one pointer: the input manager passes a touch's finger id.
+    using IsPointerOverUiWithParamDlg = Engine::Delegate<bool(int pointerId)>;
+    // The UI toolkit has no current event system (nothing can lie over a control).
+    using CurrentEventSystemIsNullDlg = Engine::Delegate<bool()>;
+
+    // Empty until the installer fills them; the input manager logs an "Error" line each frame it finds one empty.
+    // The returned reference stays valid until the hook is set again.
+    static const IsPointerOverUiDlg& IsPointerOverUi();
+    static void SetIsPointerOverUi(IsPointerOverUiDlg hook);
+    static const IsPointerOverUiWithParamDlg& IsPointerOverUiWithParam();
+    static void SetIsPointerOverUiWithParam(IsPointerOverUiWithParamDlg hook);
+    static const CurrentEventSystemIsNullDlg& CurrentEventSystemIsNull();
+    static void SetCurrentEventSystemIsNull(CurrentEventSystemIsNullDlg hook);
+
     // Tests only: empty every hook.
     static void ResetForTests();
 };

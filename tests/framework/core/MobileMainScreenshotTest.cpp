@@ -8,6 +8,7 @@
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/ScreenCapture.h"
+#include "framework/data/localization/UIWrapper.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -36,7 +37,12 @@ std::string DatePrefix()
 class MobileMainScreenshotTest : public QuorvaneTest::PlayerTest
 {
 protected:
-    MobileMainScreenshotTest() { Engine::Screen::SetResolution(64, 40); }
+    MobileMainScreenshotTest()
+    {
+        Engine::Screen::SetResolution(64, 40);
+        // No UI here: the input manager finds no event system and looks for no control.
+        QBTools::UI::UIWrapper::SetCurrentEventSystemIsNull([] { return true; });
+    }
 
     Ptr<MobileMain> MakeRoot(const std::string& baseName)
     {

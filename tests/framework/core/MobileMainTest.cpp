@@ -4,6 +4,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "framework/core/FSMState.h"
+#include "framework/data/localization/UIWrapper.h"
 #include "framework/input/Uninput.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -116,6 +117,8 @@ protected:
     {
         Journal().clear();
         Engine::Time::SetFixedDeltaTime(1.0f / 64);
+        // No UI here: the input manager finds no event system and looks for no control.
+        QBTools::UI::UIWrapper::SetCurrentEventSystemIsNull([] { return true; });
     }
 
     // A root on an object that is inactive until `setUp` ran, so that authored fields are set before creation.
