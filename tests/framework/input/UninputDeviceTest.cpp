@@ -43,7 +43,7 @@ TEST_F(UninputDeviceTest, ScreenOrientationChangesAreReported)
         this, [&](ScreenOrientation from, ScreenOrientation to) { changes.emplace_back(from, to); }));
     RunFrames();
     EXPECT_TRUE(Uninput::IsLandscape());
-    Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    Backend().SetScreenOrientation(ScreenOrientation::Portrait); // the device turns
     RunFrames(2);
     EXPECT_THAT(changes,
                 testing::ElementsAre(std::pair(ScreenOrientation::LandscapeLeft, ScreenOrientation::Portrait)));
