@@ -63,6 +63,7 @@ void AppendPage(std::string& out, const ogg_page& page)
 
 std::string EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, int sampleRate, float quality)
 {
+    if (channels < 1 || channels > 2 || sampleRate < 8000 || samples.size() % static_cast<size_t>(channels) != 0) return {};
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, sampleRate, quality) != 0)

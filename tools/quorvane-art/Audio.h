@@ -12,7 +12,8 @@ namespace QuorvaneArt
 std::string EncodeWav(const std::vector<int16_t>& samples, int channels, int sampleRate);
 
 // An Ogg Vorbis file at the given VBR quality (-0.1 to 1). The stream serial number is fixed and the encoder is
-// deterministic, so the same samples give the same bytes. Empty on an encoder failure.
+// deterministic, so the same samples give the same bytes. Mono or stereo from 8 kHz; empty on bad input or an
+// encoder failure.
 std::string EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, int sampleRate, float quality);
 
 } // namespace QuorvaneArt

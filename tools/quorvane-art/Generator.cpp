@@ -19,20 +19,29 @@ namespace
 std::string Manifest(const std::vector<OutputFile>& files, const std::string& folder, const std::string& title,
                      const std::string& intro)
 {
-    std::string out = "# " + title + "\n\n" + intro + "\n";
-    std::string section;
+    // One section per folder, folders in the order they first appear, files in set order within each.
+    std::vector<std::string> dirs;
+    std::vector<std::vector<const OutputFile*>> entries;
     for (const OutputFile& f : files)
     {
         if (f.path.rfind(folder, 0) != 0 || f.path.size() < 3 || f.path.substr(f.path.size() - 3) == ".md") continue;
         const std::string rel = f.path.substr(folder.size());
         const size_t slash = rel.rfind('/');
         const std::string dir = slash == std::string::npos ? "" : rel.substr(0, slash);
-        if (dir != section)
+        const auto it = std::find(dirs.begin(), dirs.end(), dir);
+        if (it == dirs.end())
         {
-            section = dir;
-            out += "\n## " + folder + dir + "\n\n";
+            dirs.push_back(dir);
+            entries.emplace_back();
         }
-        out += "- `" + rel.substr(slash == std::string::npos ? 0 : slash + 1) + "`: " + f.description + "\n";
+        entries[static_cast<size_t>(std::find(dirs.begin(), dirs.end(), dir) - dirs.begin())].push_back(&f);
+    }
+    std::string out = "# " + title + "\n\n" + intro + "\n";
+    for (size_t d = 0; d < dirs.size(); ++d)
+    {
+        out += "\n## " + folder + dirs[d] + "\n\n";
+        for (const OutputFile* f : entries[d])
+            out += "- `" + f->path.substr(f->path.rfind('/') + 1) + "`: " + f->description + "\n";
     }
     return out;
 }

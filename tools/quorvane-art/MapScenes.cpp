@@ -37,7 +37,7 @@ void TownRows(Canvas& c, const Palette& p, Rng& rng, double x0, double x1, doubl
 
 void Basilica(Canvas& c, double x, double base, double s)
 {
-    // A striped stone church with a dome and a tall bell tower crowned by a golden statue.
+    // A striped stone church with a dome and a tall bell tower crowned by a golden spire.
     const Color stone = Rgb(0xF3E6CF), band = Rgb(0xB9876A), dark = Rgb(0x8C6A55);
     c.Save();
     c.Translate(x, base);
@@ -73,11 +73,16 @@ void Basilica(Canvas& c, double x, double base, double s)
     c.Fill(Path().Rect(112, -640, 66, 80), Paint::Linear({112, 0}, {178, 0}, Rgb(0xF7EBD6), Rgb(0xD8C3A0)));
     c.Fill(Path().RoundRect(133, -626, 24, 50, 12), Rgb(0x5B4636));
     c.Fill(Path().Rect(126, -680, 38, 42), stone);
-    // The statue: a figure holding a child, in gold.
+    // A golden spire on a small drum, with an orb at its tip.
     const Paint gold = Paint::Linear({130, 0}, {160, 0}, Rgb(0xFFE28A), Rgb(0xD79A1E));
-    c.Fill(Path().MoveTo(132, -680).LineTo(158, -680).LineTo(152, -760).QuadTo({145, -770}, {138, -760}).Close(), gold);
-    c.Fill(Path().Circle(145, -774, 10), gold);
-    c.Fill(Path().Circle(156, -745, 7), gold);
+    c.Fill(Path()
+               .MoveTo(130, -680)
+               .LineTo(160, -680)
+               .QuadTo({152, -720}, {145, -768})
+               .QuadTo({138, -720}, {130, -680})
+               .Close(),
+           gold);
+    c.Fill(Path().Circle(145, -772, 8), gold);
     c.Fill(Path().Circle(145, -740, 60), Paint::Radial({145, -740}, 60, Rgb(0xFFF1B8, 0.45), Rgb(0xFFF1B8, 0)));
     c.Restore();
 }
@@ -767,9 +772,9 @@ void Mucem(Canvas& c, Rng& rng)
     {
         // The sun's glitter on the water, widening towards us.
         const double t = rng.Unit(), y = Lerp(750, H, t * t), half = Lerp(40, 260, t * t) * rng.Range(0.4, 1.0);
-        c.Fill(Path().RoundRect(700 - half, y, 2 * half, 4 + 6 * t, 3), Rgb(0xFFD27A), 0.55 * (1 - 0.6 * t));
+        c.Fill(Path().RoundRect(700 - half, y, 2 * half, 4 + 6 * t, 3), Rgb(0xFFE3A0), 0.8 * (1 - 0.5 * t));
     }
-    // The old fort on the left, the footbridge, the lattice cube on the right.
+    // The old fort on the left, the footbridge, the museum's glass cube behind its screen of slats on the right.
     Fortress(c, 360, 900, 0.9, Rgb(0xD9B98C));
     c.Fill(Path().Rect(0, 900, 720, 90), Rgb(0xB89B70));
     c.Fill(Path().Rect(640, 700, 720, 14), Rgb(0x2B2B2B));
@@ -779,19 +784,11 @@ void Mucem(Canvas& c, Rng& rng)
     const Path cube = Path().Rect(1320, 420, 900, 600);
     c.Fill(cube, Paint::Linear({1320, 0}, {2220, 0}, Rgb(0x3B3A40), Rgb(0x24232A)));
     c.Fill(Path().Rect(1380, 480, 780, 480), Paint::Linear({0, 480}, {0, 960}, Rgb(0xFFCC80), Rgb(0xFF8A65)), 0.75);
-    // The concrete lace in front of the glass: a mesh of organic cells.
-    c.Save();
-    c.Clip(cube);
-    Path lace;
-    lace.Rect(1320, 420, 900, 600);
-    for (double y = 440; y < 1010; y += 46)
-        for (double x = 1336 + ((static_cast<int>(y) / 46) % 2) * 24; x < 2210; x += 48)
-        {
-            const double rx = rng.Range(12, 19), ry = rng.Range(10, 17);
-            lace.Ellipse(x, y, rx, ry, true);
-        }
-    c.Fill(lace, Rgb(0x2F2E35), 0.92);
-    c.Restore();
+    // Vertical slats of uneven width in front of the glass, and two floor bands.
+    for (double x = 1380; x < 2160; x += 36)
+        c.Fill(Path().Rect(x, 480, rng.Range(8, 16), 480), Rgb(0x2F2E35), 0.9);
+    for (const double y : {620.0, 790.0})
+        c.Fill(Path().Rect(1380, y, 780, 14), Rgb(0x2F2E35));
     c.Fill(Path().Rect(1300, 1020, 940, 30), Rgb(0x9E9E9E));
     c.Fill(Path().Rect(0, 1050, W, 80), Paint::Linear({0, 1050}, {0, 1130}, Rgb(0xD8C7A6), Rgb(0xA99372)));
     for (int i = 0; i < 6; ++i)
@@ -1108,9 +1105,9 @@ void MapMenu(Canvas& c, Rng& rng)
     Fortress(c, 560, 1010, 0.18, Rgb(0xE2CFAA));
     c.Fill(Path().Ellipse(420, 1080, 50, 26), Rgb(0xC9B48F));
     // The museum cube by the water.
-    c.Fill(Path().Rect(1020, 920, 80, 80), Rgb(0x2F2E35));
-    for (int k = 0; k < 16; ++k)
-        c.Fill(Path().Circle(1030.0 + (k % 4) * 20, 930.0 + (k / 4) * 20, 6), Rgb(0xFFB07A));
+    c.Fill(Path().Rect(1020, 920, 80, 80), Rgb(0xFFB07A));
+    for (int k = 0; k < 6; ++k)
+        c.Fill(Path().Rect(1024.0 + k * 13, 920, 6, 80), Rgb(0x2F2E35));
     // The studio: a hangar roof.
     c.Fill(Path().RoundRect(1840, 560, 120, 80, 10), Rgb(0x7E57C2));
     for (int k = 0; k < 5; ++k)

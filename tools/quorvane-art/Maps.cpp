@@ -48,7 +48,7 @@ std::string MapDescription(const std::string& name)
         {"Airport", "terminal, control tower, runway and planes"},
         {"IfCastle", "the fortress island in a deep blue sea"},
         {"Studio", "a film studio: painted backdrop, curtains, spotlights, camera"},
-        {"Mucem", "the lattice museum cube, its footbridge and the old fort at sunset"},
+        {"Mucem", "a modern museum by the sea, its footbridge and the old fort at sunset"},
         {"Submarine", "under the sea: a yellow submarine, fish, seaweed and coral"},
         {"VallonDesAuffes", "a small fishing harbour under an arched bridge at nightfall"},
     };
@@ -145,11 +145,11 @@ void Pictogram(Canvas& c, const std::string& map)
     else if (map == "Mucem")
     {
         Path cube;
-        cube.Rect(22, 22, 56, 56);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                cube.Ellipse(29 + x * 14, 29 + y * 14, 4.5, 4, true);
+        cube.Rect(22, 26, 56, 52);
+        for (int k = 0; k < 5; ++k)
+            cube.Rect(27 + k * 10.4, 32, 5, 40, true);
         c.Fill(cube, white);
+        c.Fill(Path().Rect(16, 20, 68, 6), white);
     }
     else if (map == "Submarine")
     {

@@ -539,7 +539,7 @@ std::map<std::string, Entry> Recipes()
         r[o + "Man_" + std::to_string(i)] = {&Man, i, "a man's voice"};
     for (int i = 0; i < c_WomanSoundCount; ++i)
         r[o + "Woman_" + std::to_string(i)] = {&Woman, i, "a woman's voice"};
-    r[o + "Other"] = {&Other, 0, "voice of an other character: two bleeps"};
+    r[o + "Other"] = {&Other, 0, "voice of any other character: two bleeps"};
     r[o + "GabianMan"] = {&GabianMan, 0, "voice of a gull man: three gull cries"};
     r[o + "BirdMan"] = {&BirdMan, 0, "voice of a bird man: chirps"};
     r[o + "Dolphin"] = {&Dolphin, 0, "voice of a dolphin: clicks and a whistle"};
