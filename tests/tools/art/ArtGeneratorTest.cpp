@@ -4,6 +4,8 @@
 
 #include "tools/quorvane-art/Generator.h"
 
+#include "engine/resources/AudioClip.h"
+
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +262,28 @@ TEST(ArtGeneratorSounds, TheMusicLoopDecodesAndItsEndJoinsItsStart)
         meanStep += std::fabs(x[i] - x[i - 1]);
     meanStep /= static_cast<double>(x.size() - 1);
     EXPECT_LT(std::fabs(x.front() - x.back()), meanStep * 6 + 0.01);
+}
+
+TEST(ArtGeneratorSounds, TheEngineDecodesEveryClip)
+{
+    size_t clips = 0;
+    for (const std::string& f : FilesBelow(c_Resources))
+    {
+        const fs::path p(f);
+        if (f.rfind("Sound/", 0) != 0 || p.extension() == ".md") continue;
+        SCOPED_TRACE(f);
+        std::string error;
+        const auto format =
+            p.extension() == ".ogg" ? Engine::AudioClip::FileFormat::Ogg : Engine::AudioClip::FileFormat::Wav;
+        const Engine::Ptr<Engine::AudioClip> clip =
+            Engine::AudioClip::Decode(p.stem().string(), ReadFile(fs::path(c_Resources) / f), format, error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_GT(clip->Frames(), 0);
+        EXPECT_EQ(clip->Frequency(), 44100);
+        EXPECT_GE(clip->Length(), 0.2f);
+        ++clips;
+    }
+    EXPECT_EQ(clips, 73u);
 }
 
 // ---- pictures ----
