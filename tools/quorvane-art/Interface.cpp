@@ -170,6 +170,27 @@ void Glyph(Canvas& c, const std::string& name, Color g)
         c.Fill(Path().Polygon({{28, 32}, {86, 32}, {78, 56}, {33, 56}}), g);
         c.Fill(Path().Circle(38, 78, 6).Circle(72, 78, 6), g);
     }
+    else if (name == "PerformanceAuto" || name == "PerformanceHigh" || name == "PerformanceLow")
+    {
+        // A battery, full, low, or half with a lightning bolt for the adaptive level.
+        c.Fill(Path().RoundRect(16, 32, 62, 36, 6).RoundRect(22, 38, 50, 24, 3, true), g);
+        c.Fill(Path().RoundRect(78, 42, 8, 16, 2), g);
+        const double level = name == "PerformanceHigh" ? 1.0 : (name == "PerformanceLow" ? 0.25 : 0.55);
+        c.Fill(Path().Rect(26, 42, 42 * level, 16), g);
+        if (name == "PerformanceAuto")
+            c.Fill(Path().Polygon({{52, 20}, {40, 52}, {50, 52}, {44, 80}, {62, 44}, {52, 44}}), g);
+    }
+    else if (name == "PullData")
+    {
+        // A cloud with an arrow coming down from it: fresh tuning data.
+        c.Fill(Path().Ellipse(50, 42, 30, 16).Circle(36, 36, 14).Circle(58, 30, 17), g);
+        c.Fill(Path().Rect(45, 50, 10, 22).Polygon({{34, 70}, {66, 70}, {50, 88}}), g);
+    }
+    else if (name == "Rate")
+    {
+        for (int k = 0; k < 3; ++k)
+            c.Fill(Path().Star(24 + k * 26, 54 - (k == 1 ? 8 : 0), 5, 14, 6, -c_Pi / 2), g);
+    }
     else if (name == "Language")
     {
         c.Fill(Path().Circle(50, 50, 32).Circle(50, 50, 26, true), g);
@@ -481,6 +502,11 @@ void AddInterfaceFiles(std::vector<OutputFile>& files)
         {"StoreAlt", "StoreAlt", 0x3949AB, "another store page"},
         {"Video", "Video", 0x00897B, "a video page"},
         {"Language", "Language", 0x26A69A, "language choice"},
+        {"PerformanceAuto", "PerformanceAuto", 0x7CB342, "performance level: adaptive"},
+        {"PerformanceHigh", "PerformanceHigh", 0x43A047, "performance level: high"},
+        {"PerformanceLow", "PerformanceLow", 0xF4511E, "performance level: battery saving"},
+        {"PullData", "PullData", 0x5C6BC0, "fetch the latest tuning data"},
+        {"Rate", "Rate", 0xFFB300, "rate the game"},
     };
     for (const ButtonDef& b : buttons)
     {
