@@ -23,6 +23,7 @@ struct RootStatics
     Engine::Event<> onAppQuit;
     Engine::Event<bool> onAppPause;
     Engine::Event<bool> onAppFocus;
+    std::vector<Engine::WeakPtr<IManager>> frameUpdaters;
     bool inited = false;
 };
 
@@ -164,7 +165,32 @@ void MobileMain::OnFrame()
     if (IsTakeScreenKeyDown() && TakeScreenKeyEnabled()) TakeScreenshot();
     for (int i = 0; i < m_ManagersCount; ++i)
         m_Managers[static_cast<size_t>(i)]->FrameUpdate();
+    RunFrameUpdaters();
     if (m_Application && m_Application->QBActive()) m_Application->FrameUpdate();
+}
+
+void MobileMain::RunFrameUpdaters()
+{
+    // By index, re-reading the length: an updater may join or leave during the pass.
+    std::vector<Engine::WeakPtr<IManager>>& updaters = RootState().frameUpdaters;
+    for (size_t i = 0; i < updaters.size(); ++i)
+        if (const Engine::Ptr<IManager> updater = updaters[i].Lock()) updater->FrameUpdate();
+}
+
+void MobileMain::AddFrameUpdater(const Engine::Ptr<IManager>& updater)
+{
+    if (updater.IsNull()) return;
+    std::vector<Engine::WeakPtr<IManager>>& updaters = RootState().frameUpdaters;
+    std::erase_if(updaters, [](const Engine::WeakPtr<IManager>& u) { return u.Expired(); });
+    for (const Engine::WeakPtr<IManager>& u : updaters)
+        if (u.Get() == updater.Get()) return;
+    updaters.emplace_back(updater);
+}
+
+void MobileMain::RemoveFrameUpdater(const IManager* updater)
+{
+    std::erase_if(RootState().frameUpdaters,
+                  [updater](const Engine::WeakPtr<IManager>& u) { return u.Expired() || u.Get() == updater; });
 }
 
 void MobileMain::OnFixedStep()

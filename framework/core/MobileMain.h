@@ -12,8 +12,9 @@
 // First frame (OnFirstFrame): the state machine is named "Application" and initialised, the missing-text rule goes
 // to Localization, CreateManagers fills the manager array (fixed from then on), then StartApplication.
 // Every frame (OnFrame): the component container, the screenshot key, each manager's FrameUpdate in array order,
-// then the state machine's when it is active. OnFixedStep and OnLateFrame: the container, the managers, the state
-// machine, in the same order. None of them catches exceptions.
+// the extra frame updaters (AddFrameUpdater) in the order they joined, then the state machine's when it is active.
+// OnFixedStep and OnLateFrame: the container, the managers, the state machine, in the same order. None of them catches
+// exceptions.
 //
 // Main thread only.
 
@@ -79,6 +80,12 @@ public:
     static std::string CaptureScreenshot();
     // Clear() of every manager of the registered root's array.
     static void ClearManagers();
+
+    // Extra frame updaters: an object outside the manager array (a manager that is not given to the root) joins
+    // this list, once, to have its FrameUpdate run by the root every frame right after the manager array's pass.
+    // The list is process-wide and weak: it may be joined before a root exists, and a member that goes leaves it.
+    static void AddFrameUpdater(const Engine::Ptr<IManager>& updater);
+    static void RemoveFrameUpdater(const IManager* updater);
 
     // Queues a screenshot of this frame, written as a PNG at its end under the persistent data folder, named
     // "<year>_<month>_<day>_<name>_<index>.png" (month and day on two digits, the index on at least three) with
@@ -149,6 +156,7 @@ private:
     // The registered root, or none (never made on demand).
     static Engine::Ptr<MobileMain> RegisteredRoot();
     void InitializeManagers();
+    void RunFrameUpdaters();
     void ApplyMissingTextRule();
     bool TakeScreenKeyEnabled() const { return m_TakeScreenKey != Engine::KeyCode::None; }
 };
