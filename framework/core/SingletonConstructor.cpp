@@ -48,7 +48,7 @@ void SingletonConstructor::InitializeTables()
     PushCreatorTable(typeid(AssetManager), &AssetManager::CreateInstance);
     PushCreatorTable(typeid(ControllerManager), &ControllerManager::CreateInstance);
     PushCreatorTable(typeid(Uninput), &Uninput::CreateInstance);
-    PushCreatorTable(typeid(SoundManager), &SoundManager::CreateInstance);
+    PushCreatorTable(typeid(Sound::SoundManager), &Sound::SoundManager::CreateInstance);
     PushCreatorTable(typeid(MusicManager), &MusicManager::CreateInstance);
     PushCreatorTable(typeid(ContextManager), &ContextManager::CreateInstance);
     PushCreatorTable(typeid(CheatActivator), &CheatActivator::CreateInstance);

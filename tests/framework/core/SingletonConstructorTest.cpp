@@ -77,7 +77,7 @@ TEST_F(SingletonConstructorTest, TheFirstRequestRegistersTheBuiltInCreatorsInOrd
     EXPECT_THAT(lines, testing::ElementsAre("SingletonConstructor : 'QBTools.AssetManager' constructor added.",
                                             "SingletonConstructor : 'QBTools.ControllerManager' constructor added.",
                                             "SingletonConstructor : 'QBTools.Uninput' constructor added.",
-                                            "SingletonConstructor : 'QBTools.SoundManager' constructor added.",
+                                            "SingletonConstructor : 'QBTools.Sound.SoundManager' constructor added.",
                                             "SingletonConstructor : 'QBTools.MusicManager' constructor added.",
                                             "SingletonConstructor : 'QBTools.ContextManager' constructor added.",
                                             "SingletonConstructor : 'QBTools.CheatActivator' constructor added.",
