@@ -58,6 +58,21 @@ QB_ENUM(ESoundType, int, Sfx = 0, Music = 1, Ambient = 2, Menu = 3, Voice = 4)
 // The character voices ("Sound/Objectives/" + member name).
 QB_ENUM(ECharacterSound, int, Man_0, Man_1, Man_2, Man_3, Man_4, Man_5, Man_6, Man_7, Man_8, Man_9, Man_10, Man_11,
         Man_12, Man_13, Woman_0, Woman_1, Woman_2, Woman_3, Woman_4, Woman_5, Woman_6, Woman_7, Woman_8, Woman_9,
-        Woman_10, Woman_11, Woman_12)
+        Woman_10, Woman_11, Woman_12, Count)
+
+// The sound catalogue's keys (SoundPlayer). A key is a member together with its enumeration: EObjectiveSound Group and
+// EFeedbackSound LockedMap, both 6, are two sounds.
+// Map and clue feedback ("Sound/Feedbacks/" + member name; MapMoveTo is a set of five).
+QB_ENUM(EFeedbackSound, int, ActionInProgress = 0, EcoCitizenComplete = 1, ClueRequest = 2, ClueGranted = 3,
+        ClueFailed = 4, MapMoveTo = 5, LockedMap = 6, MapSelected = 7, Count = 8)
+// The voice of a found objective ("Sound/Objectives/" + member name; Man and Woman draw from the character voices).
+QB_ENUM(EObjectiveSound, int, Other = 0, Man = 1, Woman = 2, GabianMan = 3, BirdMan = 4, Dolphin = 5, Group = 6,
+        Count = 7)
+// The sorting-bin sounds ("Sound/EcoCitizenGestures/" + member name).
+QB_ENUM(EBinSound, int, Bin_0 = 0, Bin_1 = 1, Bin_2 = 2, Bin_3 = 3, Bin_4 = 4, Count = 5)
+// Menu sounds ("Sound/Menu/" + member name).
+QB_ENUM(EMenuSound, int, Clic = 0, Count = 1)
+// Musics ("Sound/Music/" + member name).
+QB_ENUM(EMusic, int, Automation = 0, Count = 1)
 
 } // namespace VUDaza::Const
