@@ -1,7 +1,5 @@
 #include "tests/game/sound/SoundPlayerFixture.h"
 
-#include "engine/io/FileSystem.h"
-
 #include <gtest/gtest.h>
 
 namespace SoundTests
@@ -11,8 +9,6 @@ using SoundContentTest = SoundPlayerFixture;
 
 TEST_F(SoundContentTest, EveryPathOfTheCatalogueLoadsAShippedClip)
 {
-    if (!Engine::FileSystem::IsDirectory(QuorvaneTest::SourceContentPath() + "/Resources/Sound"))
-        GTEST_SKIP() << "content/Resources/Sound is not there yet: the clips come with the sound generator";
     VUDaza::SoundPlayer::InitSoundManager(m_Manager);
     int paths = 0;
     for (const Engine::Value& key : CatalogueKeys())
@@ -25,6 +21,18 @@ TEST_F(SoundContentTest, EveryPathOfTheCatalogueLoadsAShippedClip)
         }
     EXPECT_EQ(paths, 101) << "72 keys, the Man, Woman and MapMoveTo sets counting each of their paths";
     EXPECT_TRUE(m_Log.Errors().empty());
+}
+
+TEST_F(SoundContentTest, AButtonClickIsHeardUntilTheMasterVolumeGoesToZero)
+{
+    VUDaza::SoundPlayer::InitSoundManager(m_Manager);
+    VUDaza::GenericAppState::PlayButtonSound()("Play");
+    RunFrames(3);
+    EXPECT_GT(RecentRms(2), 0.001);
+    m_Manager->SetMasterVolume(0.0f);
+    VUDaza::GenericAppState::PlayButtonSound()("Play");
+    RunFrames(3);
+    EXPECT_EQ(RecentRms(2), 0.0);
 }
 
 } // namespace SoundTests
