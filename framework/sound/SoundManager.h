@@ -317,6 +317,7 @@ private:
     void UpdateVolumeChanges();
     void UpdateFadeIns();
     void UpdateFadeOuts();
+    void UpdateFades(ElementList& fades, bool fadeIn);
     void UpdateElements();
     void UpdateWaitingPlays();
     void UpdateListener();

@@ -338,44 +338,35 @@ void SoundManager::UpdateVolumeChanges()
 
 void SoundManager::UpdateFadeIns()
 {
-    for (size_t i = m_MustFadeIn.size(); i-- > 0;)
-    {
-        AudioElement* element = m_MustFadeIn[i].Get();
-        if (!element)
-        {
-            m_MustFadeIn.erase(m_MustFadeIn.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        element->UpdateFadeInOnce();
-        if (element->FadeTimer() >= element->FadeOnceDuration())
-        {
-            element->SetFadeTimer(0.0f);
-            element->SetFading(false);
-            element->SetSourceVolume(element->AbsoluteVolume());
-            m_MustFadeIn.erase(m_MustFadeIn.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    UpdateFades(m_MustFadeIn, true);
 }
 
 void SoundManager::UpdateFadeOuts()
 {
-    for (size_t i = m_MustFadeOut.size(); i-- > 0;)
+    UpdateFades(m_MustFadeOut, false);
+}
+
+void SoundManager::UpdateFades(ElementList& fades, bool fadeIn)
+{
+    for (size_t i = fades.size(); i-- > 0;)
     {
-        const ElementPtr element = m_MustFadeOut[i];
+        const ElementPtr element = fades[i];
         if (!element)
         {
-            m_MustFadeOut.erase(m_MustFadeOut.begin() + static_cast<std::ptrdiff_t>(i));
+            fades.erase(fades.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        element->UpdateFadeOutOnce();
-        if (element->FadeTimer() >= element->FadeOnceDuration())
-        {
-            m_MustFadeOut.erase(m_MustFadeOut.begin() + static_cast<std::ptrdiff_t>(i));
-            element->SetFadeTimer(0.0f);
-            element->SetFading(false);
-            element->SetSourceVolume(0.0f);
-            element->Stop();
-        }
+        if (fadeIn)
+            element->UpdateFadeInOnce();
+        else
+            element->UpdateFadeOutOnce();
+        if (element->FadeTimer() < element->FadeOnceDuration()) continue;
+        fades.erase(fades.begin() + static_cast<std::ptrdiff_t>(i));
+        element->SetFadeTimer(0.0f);
+        element->SetFading(false);
+        element->SetSourceVolume(fadeIn ? element->AbsoluteVolume() : 0.0f);
+        // The element's own stop: a faded-out element is neither pooled nor unloaded.
+        if (!fadeIn) element->Stop();
     }
 }
 
