@@ -155,7 +155,9 @@ bool Prefs::Save()
             json[key] = {{"string", std::get<std::string>(value)}};
     }
     std::string error;
-    if (!FileSystem::WriteFileAtomic(FilePath(), json.dump(1, '\t'), &error))
+    const std::string& folder = Application::PersistentDataPath();
+    if (!FileSystem::CreateDirectories(folder, &error) ||
+        !FileSystem::WriteFileAtomic(FilePath(), json.dump(1, '\t'), &error, folder))
     {
         Console::LogError("Prefs.Save: " + error);
         return false;

@@ -88,11 +88,13 @@ void ScreenCapture::WritePending()
         return;
     }
     const std::string_view bytes(reinterpret_cast<const char*>(png.Data()), png.Length());
+    // Confined to the data folder with links resolved: a linked folder inside it cannot lead the file elsewhere.
+    const std::string& root = Application::PersistentDataPath();
     for (const std::string& path : paths)
     {
         std::string error;
-        if (!FileSystem::CreateDirectories(FileSystem::ParentPath(path), &error) ||
-            !FileSystem::WriteFileAtomic(path, bytes, &error))
+        if (!FileSystem::CreateDirectories(FileSystem::ParentPath(path), &error, root) ||
+            !FileSystem::WriteFileAtomic(path, bytes, &error, root))
             Console::LogError("ScreenCapture: '" + path + "' not written - " + error);
     }
 }

@@ -293,8 +293,21 @@ std::string QBLog::SaveLogs(std::string_view name, std::string_view title)
         Engine::Console::LogError("QBLog.SaveLogs() failed - '" + std::string(name) + "' is not a file name");
         return text;
     }
+    // The file's real folder must be the logs folder or one below it: a link there must not lead the log over
+    // another file of the data folder (IO keeps every write inside the data folder itself).
+    const std::string file = Engine::FileSystem::NormalizePath(path);
+    IO::CreateDirectory(file);
+    const std::optional<std::string> realLogs = Engine::FileSystem::RealPath(folder);
+    const std::optional<std::string> realFolder = Engine::FileSystem::RealPath(Engine::FileSystem::ParentPath(file));
+    if (!realLogs || !realFolder || !Engine::FileSystem::IsInside(*realLogs, *realFolder))
+    {
+        Engine::Console::LogError("QBLog.SaveLogs() failed - '" + std::string(name) +
+                                  "' leads outside the logs folder");
+        return text;
+    }
     // The text is UTF-8 already; IO logs a failed write itself.
-    IO::SaveFile(folder, name, Engine::ByteArray(std::vector<uint8_t>(text.begin(), text.end())));
+    IO::SaveFile(Engine::FileSystem::ParentPath(file), Engine::FileSystem::FileName(file),
+                 Engine::ByteArray(std::vector<uint8_t>(text.begin(), text.end())));
     return text;
 }
 

@@ -65,8 +65,10 @@ bool WriteBytes(std::string_view operation, std::string_view folder, std::string
         Fail(operation, "'" + std::string(fileName) + "' is not a file name");
         return false;
     }
+    // Links are resolved: a folder that leads out of the persistent data folder is refused.
     std::string error;
-    if (!FS::CreateDirectories(FS::ParentPath(*file), &error) || !FS::WriteFileAtomic(*file, bytes, &error))
+    if (!FS::CreateDirectories(FS::ParentPath(*file), &error, IO::DataPath()) ||
+        !FS::WriteFileAtomic(*file, bytes, &error, IO::DataPath()))
     {
         Fail(operation, error);
         return false;
@@ -105,6 +107,44 @@ bool CopyInto(std::string_view operation, const std::string& source, const std::
     return bytes && WriteBytes(operation, destDir, FS::FileName(source), *bytes);
 }
 
+// Copies the entries of `from` into `to`. A link is copied as what it leads to, but only when that lies inside the
+// copied folder `realRoot`; a folder that is the destination itself (or lies inside it), or one already being
+// copied further up (a link back to an ancestor), is never entered. `chain`: the real folders being copied.
+bool CopyTree(const std::string& from, const std::string& realRoot, const std::string& to,
+              const std::string& realDest, bool copySubDirs, std::vector<std::string>& chain)
+{
+    bool ok = true;
+    for (const std::string& name : FS::ListDirectory(from))
+    {
+        const std::string path = FS::Join(from, name);
+        const std::optional<std::string> real = FS::RealPath(path);
+        if (!real) continue; // a dangling link
+        if (FS::IsLink(path) && !FS::IsInside(realRoot, *real))
+        {
+            QBLog::Log("Warning", "IO.CopyDirectory() skips '" + path + "': it links outside the copied folder");
+            continue;
+        }
+        if (FS::IsFile(path))
+            ok = CopyInto("CopyDirectory", path, to) && ok;
+        else if (copySubDirs && FS::IsDirectory(path) && !FS::IsInside(realDest, *real) &&
+                 std::find(chain.begin(), chain.end(), *real) == chain.end())
+        {
+            const std::string sub = FS::Join(to, name);
+            std::string error;
+            if (!FS::CreateDirectories(sub, &error, IO::DataPath()))
+            {
+                Fail("CopyDirectory", error);
+                ok = false;
+                continue;
+            }
+            chain.push_back(*real);
+            ok = CopyTree(path, realRoot, sub, realDest, true, chain) && ok;
+            chain.pop_back();
+        }
+    }
+    return ok;
+}
+
 // Names of the files (not folders) of `dir` that match `pattern`, in name order.
 std::vector<std::string> MatchingFiles(const std::string& dir, std::string_view pattern)
 {
@@ -126,7 +166,7 @@ std::optional<std::string> ListingFolder(std::string_view operation, std::string
     if (!dir) return std::nullopt;
     if (FS::IsDirectory(*dir)) return dir;
     std::string error;
-    if (writable && !FS::CreateDirectories(*dir, &error)) Fail(operation, error);
+    if (writable && !FS::CreateDirectories(*dir, &error, IO::DataPath())) Fail(operation, error);
     return std::nullopt;
 }
 
@@ -153,7 +193,7 @@ bool IO::CreateDirectory(std::string_view path)
     const auto dir = Checked("CreateDirectory", FS::ParentPath(slashed), Access::Write);
     if (!dir) return false;
     std::string error;
-    if (FS::CreateDirectories(*dir, &error)) return true;
+    if (FS::CreateDirectories(*dir, &error, DataPath())) return true;
     Fail("CreateDirectory", error);
     return false;
 }
@@ -218,7 +258,7 @@ bool IO::DeleteFile(std::string_view path)
     const auto file = Checked("DeleteFile", path, Access::Write);
     if (!file) return false;
     std::string error;
-    if (FS::RemoveFile(*file, &error)) return true;
+    if (FS::RemoveFile(*file, &error, DataPath())) return true;
     Fail("DeleteFile", error);
     return false;
 }
@@ -233,7 +273,7 @@ bool IO::RenameFile(std::string_view sourceFileName, std::string_view destFileNa
     auto bytes = ReadBytes("RenameFile", *source);
     if (!bytes || !WriteBytes("RenameFile", FS::ParentPath(*dest), FS::FileName(*dest), *bytes)) return false;
     std::string error;
-    if (!FS::RemoveFile(*source, &error)) Fail("RenameFile", error);
+    if (!FS::RemoveFile(*source, &error, DataPath())) Fail("RenameFile", error);
     return true;
 }
 
@@ -243,33 +283,28 @@ bool IO::CopyDirectory(std::string_view sourceDirName, std::string_view destDirN
     const auto source = Checked("CopyDirectory", sourceDirName, Access::Read);
     const auto dest = Checked("CopyDirectory", destDirName, Access::Write);
     if (!source || !dest) return false;
-    if (!FS::IsDirectory(*source))
+    const std::optional<std::string> realSource = FS::IsDirectory(*source) ? FS::RealPath(*source) : std::nullopt;
+    if (!realSource)
     {
         QBLog::LogRed("Error", "Source directory does not exist or could not be found: " + std::string(sourceDirName));
         return false;
     }
-    // A copy into its own sub-folder would recurse without end.
-    if (copySubDirs && FS::IsInside(*source, *dest))
-    {
-        Fail("CopyDirectory", "'" + *dest + "' lies inside the copied folder");
-        return false;
-    }
     std::string error;
-    if (!FS::CreateDirectories(*dest, &error))
+    if (!FS::CreateDirectories(*dest, &error, DataPath()))
     {
         Fail("CopyDirectory", error);
         return false;
     }
-    bool ok = true;
-    for (const std::string& name : FS::ListDirectory(*source))
+    // A copy into its own sub-folder would recurse without end: judged by where the folders really are, links
+    // resolved, since a link can make a folder its own descendant.
+    const std::optional<std::string> realDest = FS::RealPath(*dest);
+    if (!realDest || (copySubDirs && FS::IsInside(*realSource, *realDest)))
     {
-        const std::string from = FS::Join(*source, name);
-        if (FS::IsFile(from))
-            ok = CopyInto("CopyDirectory", from, *dest) && ok;
-        else if (copySubDirs && FS::IsDirectory(from))
-            ok = CopyDirectory(from, FS::Join(*dest, name), true) && ok;
+        Fail("CopyDirectory", "'" + *dest + "' lies inside the copied folder");
+        return false;
     }
-    return ok;
+    std::vector<std::string> chain{*realSource};
+    return CopyTree(*source, *realSource, *dest, *realDest, copySubDirs, chain);
 }
 
 bool IO::CopyFile(std::string_view sourceFileName, std::string_view destDirName)
