@@ -272,7 +272,7 @@ void SaveFile::LoadSave()
     {
         QBLog::Log("Error", "SaveFile.LoadSave() failed - Recreating deprecated save file: '" + m_Reference.ToString() +
                                 "' - " + Engine::ExceptionMessage(e));
-        KeepAside();
+        KeepAside(c_CorruptSuffix, "unreadable save file", "Error");
         CreateSaveTable();
         m_IsDirty = true;
     }
@@ -335,6 +335,7 @@ void SaveFile::ReloadSaveTable(const Engine::Hashtable& loaded)
         ReadValue(loaded, c_FileRevision).As<int32_t>() != ReadValue(m_Pattern, c_FileRevision).As<int32_t>())
     {
         QBLog::Log(c_Tag, "Recreating deprecated save file: '" + m_Reference.ToString() + "'");
+        KeepAside(c_DeprecatedSuffix, "save file of another revision", c_Tag);
         DeleteSave();
         m_IsDirty = true;
         return;
@@ -375,23 +376,23 @@ void SaveFile::ReloadSaveTable(const Engine::Hashtable& loaded)
     }
 }
 
-// The unloadable file goes to "<file name>.corrupt", replacing an older one, so that rebuilding the defaults never
-// overwrites the player's data unseen.
-void SaveFile::KeepAside()
+// The file goes to "<file name><suffix>", replacing an older one, so that rebuilding the defaults never overwrites the
+// player's data unseen: ".corrupt" for a file that does not load, ".deprecated" for one of another file revision.
+void SaveFile::KeepAside(const char* suffix, std::string_view what, const char* logType)
 {
     if (LoadData() && m_OutputMode != EOutputMode::Binary)
     {
         const std::string text = LoadData()(m_SaveName);
-        if (!text.empty() && SaveData()) SaveData()(m_SaveName + c_CorruptSuffix, text);
+        if (!text.empty() && SaveData()) SaveData()(m_SaveName + suffix, text);
         return;
     }
     const std::string path = GetFilePath(true);
     if (!IO::FileExists(path)) return;
-    const std::string kept = path + c_CorruptSuffix;
+    const std::string kept = path + suffix;
     if (IO::RenameFile(path, kept))
-        QBLog::Log("Error", "SaveFile kept the unreadable save file as '" + kept + "'");
+        QBLog::Log(logType, "SaveFile kept the " + std::string(what) + " as '" + kept + "'");
     else
-        QBLog::Log("Error", "SaveFile could not keep the unreadable save file aside: '" + path + "'");
+        QBLog::Log("Error", "SaveFile could not keep the " + std::string(what) + " aside: '" + path + "'");
 }
 
 // ---- writing and deleting ----

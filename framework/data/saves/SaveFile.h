@@ -55,6 +55,8 @@ public:
     static constexpr const char* c_KeyRevision = "Rev";
     // Suffix of a file kept aside because it could not be loaded.
     static constexpr const char* c_CorruptSuffix = ".corrupt";
+    // Suffix of a file kept aside because it was written under another file revision (or none).
+    static constexpr const char* c_DeprecatedSuffix = ".deprecated";
 
     // Every constructor declares "FileRevision" with `saveRevision` as its value and key revision 0.
     SaveFile(std::string saveName, EOutputMode outputMode, std::string cloudDataPath, int saveRevision,
@@ -149,7 +151,9 @@ private:
     bool FileOnDisk() const;
     std::string LoadText() const;
     void LoadAndMerge();
-    void KeepAside();
+    // Moves the file to "<file><suffix>" (replacing an older one) before it is rebuilt, so nothing the player saved
+    // goes without a copy; `what` names the file in the log lines.
+    void KeepAside(const char* suffix, std::string_view what, const char* logType);
     bool WriteInMode();
     bool WriteText(const std::string& text, bool utf8);
 

@@ -112,15 +112,30 @@ TEST_F(SaveFileTest, KeyRevisionsUpgradeOrResetValues)
     EXPECT_FALSE(upgraded->IsDirty());
 }
 
-TEST_F(SaveFileTest, AnotherFileRevisionRebuildsTheDefaults)
+TEST_F(SaveFileTest, AnotherFileRevisionIsKeptAsideAndTheDefaultsRebuilt)
 {
-    WriteEntries({{"FileRevision", 0, Value(2)}, {"A", 0, Value(5)}});
-    auto save = Make();
-    save->Initialize();
-    EXPECT_EQ(save->GetValue("A"), Value(1));
-    EXPECT_TRUE(m_Log.Contains("Save - Recreating deprecated save file: ''"));
-    EXPECT_THAT(Disk(), testing::HasSubstr("\"Value\":3"));
-    EXPECT_FALSE(FS::Exists(FilePath(".json.corrupt")));
+    m_DataDir.Write("Saves/Test.json.deprecated", "an older one");
+    const struct
+    {
+        const char* what;
+        std::initializer_list<std::tuple<const char*, int, Value>> entries;
+    } cases[] = {
+        {"another file revision", {{"FileRevision", 0, Value(2)}, {"A", 0, Value(5)}}},
+        {"no file revision", {{"A", 0, Value(5)}}},
+    };
+    for (const auto& c : cases)
+    {
+        m_Log.Clear();
+        WriteEntries(c.entries);
+        const std::string stored = Disk();
+        auto save = Make();
+        save->Initialize();
+        EXPECT_EQ(save->GetValue("A"), Value(1)) << c.what;
+        EXPECT_TRUE(m_Log.Contains("Save - Recreating deprecated save file: ''")) << c.what;
+        EXPECT_THAT(Disk(), testing::HasSubstr("\"Value\":3")) << c.what;
+        EXPECT_EQ(Disk(".json.deprecated"), stored) << c.what << ": kept, replacing the older one";
+        EXPECT_FALSE(FS::Exists(FilePath(".json.corrupt"))) << c.what;
+    }
 }
 
 TEST_F(SaveFileTest, AFileThatCannotBeLoadedIsKeptAsideAndRebuilt)
