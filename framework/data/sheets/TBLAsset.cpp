@@ -2,6 +2,7 @@
 
 #include "engine/base/Text.h"
 #include "engine/base/TypeRegistry.h"
+#include "engine/io/JsonDepth.h"
 #include "engine/runtime/Application.h"
 #include "framework/core/QBLog.h"
 #include "framework/data/files/IO.h"
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace Lib::Tablora
@@ -117,13 +119,10 @@ Engine::Ptr<TBLAsset> TBLAsset::FromJson(std::string_view text, std::string name
 {
     const std::string refused = "[TBLAsset] Cannot read the sheet-data asset '" + name + "' - ";
     Json document;
-    try
+    Engine::JsonDepth::Refusal refusal;
+    if (!Engine::JsonDepth::Parse(text, document, refusal))
     {
-        document = Json::parse(text);
-    }
-    catch (const Json::exception& e)
-    {
-        Engine::Console::LogError(refused + e.what());
+        Engine::Console::LogError(refused + refusal.Describe());
         return nullptr;
     }
     if (!document.is_object())
@@ -156,18 +155,63 @@ bool TBLAsset::Init(const Engine::Ptr<Engine::Behaviour>& parent, std::shared_pt
     InitJsonSave();
     if (_savedJsonData == _cachedJsonData) return DeserializeData(_savedJsonData);
 
-    // A cache that cannot be read must not leave the game without tables: the shipped ones take over and reseed it.
+    // The shipped tables first, then each sheet the cache holds in place of its shipped one: a cache that lacks
+    // sheets never leaves them empty.
+    const bool shipped = DeserializeData(_cachedJsonData);
     bool holdsSheet = false;
-    if (std::optional<TBLData> rows = Read(_savedJsonData, holdsSheet); rows && holdsSheet)
-    {
-        _cachedData = std::move(*rows);
-        _hasData = true;
+    if (std::optional<TBLData> rows = Read(_savedJsonData, holdsSheet);
+        rows && holdsSheet && !TakeSheets(*rows, "Init").empty())
         return true;
-    }
+    // A cache that cannot be read must not leave the game without tables: the shipped ones take over and reseed it.
     Engine::Console::LogWarning("[TBLAsset] Init : The cached sheet data cannot be read, using the shipped data");
     _savedJsonData = _cachedJsonData;
     if (SaveData(_cachedJsonData)) SaveVersionID();
-    return DeserializeData(_savedJsonData);
+    return shipped;
+}
+
+std::vector<std::string> TBLAsset::TakeSheets(TBLData& incoming, std::string_view operation)
+{
+    std::vector<std::string> taken;
+    for (auto& [sheet, rows] : incoming)
+    {
+        if (rows.Count() == 0)
+        {
+            Engine::Console::LogWarning("[TBLAsset] " + std::string(operation) + " : The sheet '" + sheet +
+                                        "' holds no valid row; the one in use is kept");
+            continue;
+        }
+        _cachedData.insert_or_assign(sheet, std::move(rows));
+        taken.push_back(sheet);
+    }
+    if (!taken.empty()) _hasData = true;
+    return taken;
+}
+
+std::string TBLAsset::MergedJson(std::string_view base, std::string_view reply,
+                                 const std::vector<std::string>& taken) const
+{
+    // A member names its sheet before any "!" (TBLStringExt's rule, without its information line).
+    const auto isTaken = [&taken](const std::string& member)
+    { return std::find(taken.begin(), taken.end(), member.substr(0, member.find('!'))) != taken.end(); };
+    bool complete = true;
+    for (const SheetSerializeDesc& desc : SerializeDescs())
+        complete =
+            complete && (!desc.TargetType || std::find(taken.begin(), taken.end(), desc.SheetName) != taken.end());
+    if (complete) return JsonHelper::FormatJson(reply);
+    Json merged = Json::object();
+    Json incoming;
+    Engine::JsonDepth::Refusal refusal;
+    if (Engine::JsonDepth::Parse(base, merged, refusal) && merged.is_object())
+    {
+        for (auto it = merged.begin(); it != merged.end();)
+            it = isTaken(it.key()) ? merged.erase(it) : std::next(it);
+    }
+    else
+        merged = Json::object();
+    if (Engine::JsonDepth::Parse(reply, incoming, refusal) && incoming.is_object())
+        for (const auto& [member, rows] : incoming.items())
+            if (isTaken(member)) merged[member] = rows;
+    return JsonHelper::FormatJson(merged.dump());
 }
 
 void TBLAsset::InitJsonSave()
@@ -274,14 +318,19 @@ void TBLAsset::OnFetched(bool success, const std::string& reply, bool cache, boo
         success = rows && holdsSheet;
         if (success)
         {
-            const std::string formatted = JsonHelper::FormatJson(reply);
-            if (cache) _cachedJsonData = formatted;
+            // Sheet by sheet: what the reply lacks keeps the tables in use.
+            std::vector<std::string> taken;
             if (deserialize)
+                taken = TakeSheets(*rows, "PullData");
+            else
+                for (const auto& [sheet, sheetRows] : *rows)
+                    if (sheetRows.Count() > 0) taken.push_back(sheet);
+            success = !taken.empty();
+            if (success && cache) _cachedJsonData = MergedJson(_cachedJsonData, reply, taken);
+            if (success && deserialize)
             {
-                _cachedData = std::move(*rows);
-                _hasData = true;
-                _savedJsonData = formatted;
-                SaveData(formatted);
+                _savedJsonData = MergedJson(_savedJsonData, reply, taken);
+                SaveData(_savedJsonData);
             }
         }
     }

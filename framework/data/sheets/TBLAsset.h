@@ -88,7 +88,8 @@ public:
 
     // Pulls every listed sheet from the web endpoint and reads the reply (the cache flag off, reading on); the answer
     // is the fetch's. A reply that fails, is not JSON or holds none of the listed sheets is a failed pull: rows,
-    // cache and shipped tables stay as they were and `callback` gets false.
+    // cache and shipped tables stay as they were and `callback` gets false. A reply is taken sheet by sheet: each
+    // sheet it holds (with at least one valid row) replaces that sheet, every other sheet keeps the one in use.
     bool PullData(PullCompleteDlg callback);
     // With `cache`, a good reply also replaces the shipped tables (indented); with `deserialize`, it replaces the rows
     // and is written to "TBL.bin" (indented).
@@ -141,6 +142,12 @@ private:
     std::optional<TBLData> Read(std::string_view json, bool& holdsSheet) const;
     void OnFetched(bool success, const std::string& reply, bool cache, bool deserialize,
                    const PullCompleteDlg& callback);
+    // Sheet by sheet: each sheet of `incoming` that holds a row replaces the one in use; a sheet without any valid
+    // row is refused with a warning naming it, and the one in use stays. Answers the sheets taken.
+    std::vector<std::string> TakeSheets(TBLData& incoming, std::string_view operation);
+    // The JSON text of `base` with the members of the sheets `taken` replaced by those of `reply`, indented; the
+    // indented reply itself when it holds every listed sheet.
+    std::string MergedJson(std::string_view base, std::string_view reply, const std::vector<std::string>& taken) const;
     // The rows of a sheet, or null (logged as "[TBLAsset] <operation> : Cannot to find ...").
     const TBLSheetRows* FindSheet(std::string_view sheet, std::string_view operation) const;
     template <class T>

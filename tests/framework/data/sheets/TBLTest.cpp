@@ -320,6 +320,40 @@ TEST_F(TBLCacheTest, TheVersionIdDecidesBetweenCacheAndShippedTables)
     }
 }
 
+// A cache is taken sheet by sheet: what it holds replaces the shipped sheet, what it lacks (or holds without one valid
+// row) keeps the shipped one.
+TEST_F(TBLCacheTest, ACacheOfSomeSheetsKeepsTheShippedOthers)
+{
+    const Json shipped = {{"Rows", {{{"Name", "shipped"}}}}, {"Keyed", {{{"ID", "s"}, {"Value", "1"}}}}};
+    const struct
+    {
+        Json cache;
+        std::string rows;
+        std::string keyed;
+        const char* warning;
+    } cases[] = {
+        {{{"Keyed", {{{"ID", "c"}, {"Value", "2"}}}}}, "shipped", "c", nullptr},
+        {{{"Rows", {{{"Name", "cached"}}}}}, "cached", "s", nullptr},
+        {{{"Rows", Json::array()}, {"Keyed", {{{"ID", "c"}}}}}, "shipped", "c", "The sheet 'Rows' holds no valid row"},
+        {{{"Rows", {1, "x"}}, {"Keyed", {{{"ID", "c"}}}}}, "shipped", "c", "The sheet 'Rows' holds no valid row"},
+    };
+    for (const auto& c : cases)
+    {
+        Reset();
+        m_Log.Clear();
+        WriteCache(c.cache.dump(), "v1");
+        WriteAsset(shipped, "v1");
+        EXPECT_EQ(SheetNames(), std::vector<std::string>{c.rows}) << c.cache.dump();
+        ASSERT_EQ(TBL::GetSheet<KeyedTBL>("Keyed").size(), 1u) << c.cache.dump();
+        EXPECT_EQ(TBL::GetSheet<KeyedTBL>("Keyed")[0]->ID, c.keyed) << c.cache.dump();
+        if (c.warning)
+        {
+            EXPECT_TRUE(m_Log.Contains(c.warning)) << c.cache.dump();
+        }
+        EXPECT_EQ(CachedJson(), c.cache.dump()) << "the cache itself stays as it was";
+    }
+}
+
 TEST_F(TBLCacheTest, NoVersionIdMeansNoCache)
 {
     WriteAsset(Tables("shipped"), "");
