@@ -51,6 +51,9 @@ protected:
                             response.set_content(c_Reply, "application/json");
                         });
         m_Server.Answer("/empty/getSheets", 200, "{}");
+        m_Server.Answer("/keyed/getSheets", 200, R"({"Keyed":[{"ID":"pulled","Value":"9"}]})");
+        m_Server.Answer("/rowless/getSheets", 200, R"({"Rows":[],"Keyed":[{"ID":"pulled","Value":"9"}]})");
+        m_Server.Answer("/invalid/getSheets", 200, R"({"Rows":[1,2]})");
         m_Server.Answer("/error/getSheets", 200, R"({"error":"Exceeded quota"})");
         m_Server.Answer("/garbage/getSheets", 200, "<html>Service unavailable</html>", "text/html");
         m_Server.Answer("/failing/getSheets", 500, c_Reply);
@@ -80,8 +83,9 @@ protected:
     }
     void StartOn(const std::string& route) { StartWith(m_Server.BaseUrl() + route); }
 
-    QuorvaneTest::LoopbackHttpServer m_Server;
+    // Declared first, so it outlives the server's thread, whose handlers record into it.
     Seen m_Seen;
+    QuorvaneTest::LoopbackHttpServer m_Server;
 };
 
 TEST_F(TBLPullTest, AGoodReplyRefreshesRowClassesBeforeOtherListeners)
@@ -113,6 +117,26 @@ TEST_F(TBLPullTest, AGoodReplyRefreshesRowClassesBeforeOtherListeners)
     EXPECT_EQ(SheetNames(), std::vector<std::string>{"pulled"});
 }
 
+// A reply is taken sheet by sheet: a sheet it lacks, or holds without one valid row, keeps the rows in use, and the
+// cache keeps that sheet too, so the next start reads the same tables.
+TEST_F(TBLPullTest, AReplyOfSomeSheetsKeepsTheOthers)
+{
+    for (const char* route : {"keyed", "rowless"})
+    {
+        StartOn(route);
+        m_Log.Clear();
+        ASSERT_TRUE(TBL::PullData()) << route;
+        EXPECT_EQ(SheetNames(), std::vector<std::string>{"shipped"}) << route;
+        ASSERT_EQ(TBL::GetSheet<KeyedTBL>("Keyed").size(), 1u) << route;
+        EXPECT_EQ(TBL::GetSheet<KeyedTBL>("Keyed")[0]->Value, 9) << route;
+        EXPECT_EQ(m_Log.Contains("The sheet 'Rows' holds no valid row"), std::string(route) == "rowless") << route;
+        Reset();
+        EXPECT_EQ(SheetNames(), std::vector<std::string>{"shipped"}) << route << ": after a restart";
+        ASSERT_EQ(TBL::GetSheet<KeyedTBL>("Keyed").size(), 1u) << route;
+        EXPECT_EQ(TBL::GetSheet<KeyedTBL>("Keyed")[0]->ID, "pulled") << route << ": after a restart";
+    }
+}
+
 TEST_F(TBLPullTest, AFailedPullKeepsRowsAndCache)
 {
     const struct
@@ -121,6 +145,7 @@ TEST_F(TBLPullTest, AFailedPullKeepsRowsAndCache)
         std::string line;
     } cases[] = {
         {"empty/", "[TBLAsset] PullData : The reply holds none of the sheets to read"},
+        {"invalid/", "[TBLAsset] PullData : The sheet 'Rows' holds no valid row; the one in use is kept"},
         {"error/", "[TBLAsset] PullData : The reply holds none of the sheets to read"},
         {"garbage/", "[TBLSerializerDefaultLit] Deserialize : Cannot read the sheet data"},
         {"failing/", "[TBLFetchRequestSync] FetchSheet : Server returned 'HTTP 500'"},
