@@ -36,5 +36,8 @@ bool EndsWith(std::string_view text, std::string_view suffix);
 bool Contains(std::string_view text, std::string_view part);
 // The runtime's white space for Trim: 0x09-0x0D, 0x20, U+0085, U+00A0 and the Unicode space separators.
 std::string Trim(std::string_view text);
+// For error lines that quote outside data: the text when it has at most `maxBytes` bytes, else its first bytes (cut at
+// a character boundary) followed by "...", so that a line never carries a whole hostile value.
+std::string Excerpt(std::string_view text, size_t maxBytes = 64);
 
 } // namespace Engine::Text

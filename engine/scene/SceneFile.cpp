@@ -1,6 +1,8 @@
 #include "engine/scene/SceneFile.h"
 
+#include "engine/base/Text.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/JsonDepth.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -22,7 +24,7 @@ struct FieldDesc
 {
     const FieldInfo* field = nullptr;
     Json value;
-    std::string where;
+    std::string key;
 };
 
 struct ComponentDesc
@@ -32,10 +34,15 @@ struct ComponentDesc
     std::vector<FieldDesc> fields;
 };
 
+// One object of the file. Descriptions are made in place and never move afterwards, so the links to parents stay
+// valid; the JSON path of an object (for error lines) is rebuilt from them only when one is needed, and its path of
+// names is interned by References, so that reading costs the same for every depth.
 struct ObjectDesc
 {
     std::string name;
-    std::string path; // names from the file's top, '/'-separated
+    const ObjectDesc* parent = nullptr;
+    size_t index = 0; // among the parent's children, or among the file's top objects
+    int pathId = 0;   // References' id of the '/'-joined path of names from the file's top
     int layer = 0;
     bool active = true;
     Vector3 position = Vector3(0, 0, 0);
@@ -69,8 +76,7 @@ std::optional<std::string> FromSources(std::string_view nameOrPath)
     // A source may remove itself while asked: ask a copy.
     const auto sources = Sources().sources;
     for (const auto& [id, source] : sources)
-        if (auto text = source(nameOrPath))
-            return text;
+        if (auto text = source(nameOrPath)) return text;
     return std::nullopt;
 }
 
@@ -87,31 +93,94 @@ struct FileError
     std::string what;
 };
 
+std::string Escape(std::string_view key)
+{
+    std::string out;
+    for (char c : Text::Excerpt(key, 40))
+    {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// "/0/children/2": rebuilt from the parent links.
+std::string JsonPath(const ObjectDesc& o)
+{
+    std::vector<size_t> indices;
+    for (const ObjectDesc* at = &o; at; at = at->parent)
+        indices.push_back(at->index);
+    std::string path;
+    for (size_t i = indices.size(); i-- > 0;)
+        path += (i + 1 == indices.size() ? "/" : "/children/") + std::to_string(indices[i]);
+    return path;
+}
+
+std::string FieldPath(const ObjectDesc& o, size_t component, const FieldDesc& f)
+{
+    return JsonPath(o) + "/components/" + std::to_string(component) + "/fields/" + Escape(f.key);
+}
+
 // Resolves "Root/Child" paths: while checking, against the description; while building, against the built objects.
+// Paths are interned one name at a time (a parent's id and a name give the child's id), so a deep file costs no more
+// than a flat one; the first object of a path wins.
 class References
 {
 public:
-    std::map<std::string, const ObjectDesc*> described;
-    std::map<std::string, Ptr<SceneObject>> built;
+    int Intern(int parent, const std::string& name)
+    {
+        const auto [it, added] = m_Ids.try_emplace({parent, name}, static_cast<int>(described.size()));
+        if (added) described.push_back(nullptr);
+        return it->second;
+    }
+    // The id of a path of names, or -1 when no object has it.
+    int Find(std::string_view path) const
+    {
+        int id = c_Top;
+        while (true)
+        {
+            const size_t slash = path.find('/');
+            const auto it = m_Ids.find({id, std::string(path.substr(0, slash))});
+            if (it == m_Ids.end()) return -1;
+            id = it->second;
+            if (slash == std::string_view::npos) return id;
+            path.remove_prefix(slash + 1);
+        }
+    }
+
+    static constexpr int c_Top = -1;
+    std::vector<const ObjectDesc*> described; // by path id: the first object with the path
+    std::vector<Ptr<SceneObject>> built;      // by path id, while building
     bool building = false;
+
+private:
+    std::map<std::pair<int, std::string>, int> m_Ids;
 };
+
+// A value as an error line may quote it: short.
+std::string Quote(const Json& j)
+{
+    if (j.is_string()) return Json(Text::Excerpt(j.get_ref<const std::string&>(), 60)).dump();
+    return Text::Excerpt(j.dump(), 64);
+}
 
 std::optional<float> Number(const Json& j)
 {
-    if (!j.is_number())
-        return std::nullopt;
+    if (!j.is_number()) return std::nullopt;
     return j.get<float>();
 }
 
 bool FloatArray(const Json& j, size_t minCount, size_t maxCount, float* out)
 {
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
-        return false;
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (size_t i = 0; i < j.size(); ++i)
     {
         const auto n = Number(j[i]);
-        if (!n)
-            return false;
+        if (!n) return false;
         out[i] = *n;
     }
     return true;
@@ -160,13 +229,11 @@ Value GenericValue(const Json& j)
 template <class I>
 std::optional<Value> IntegerValue(const Json& j)
 {
-    if (!j.is_number_integer())
-        return std::nullopt;
+    if (!j.is_number_integer()) return std::nullopt;
     if (j.is_number_unsigned())
     {
         const uint64_t v = j.get<uint64_t>();
-        if (v > static_cast<uint64_t>(std::numeric_limits<I>::max()))
-            return std::nullopt;
+        if (v > static_cast<uint64_t>(std::numeric_limits<I>::max())) return std::nullopt;
         return Value(static_cast<I>(v));
     }
     const int64_t v = j.get<int64_t>();
@@ -178,56 +245,43 @@ std::optional<Value> IntegerValue(const Json& j)
 
 std::optional<Value> Convert(const Json& j, const FieldType& type, const References& refs, std::string& why);
 
-std::optional<Value> ConvertReference(const Json& j, const FieldType& type, const References& refs,
-                                      std::string& why)
+std::optional<Value> ConvertReference(const Json& j, const FieldType& type, const References& refs, std::string& why)
 {
-    if (j.is_null())
-        return Value();
+    if (j.is_null()) return Value();
     if (!j.is_string())
     {
         why = "expected a path text or null for " + type.Describe();
         return std::nullopt;
     }
-    const std::string path = j.get<std::string>();
+    const std::string& path = j.get_ref<const std::string&>();
     if (!type.sceneReference)
     {
-        if (!refs.building)
-            return Value(); // resources are resolved while building
+        if (!refs.building) return Value(); // resources are resolved while building
         if (!Resolver())
         {
-            why = "no resource loader for the reference '" + path + "'";
+            why = "no resource loader for the reference '" + Text::Excerpt(path) + "'";
             return std::nullopt;
         }
         auto resource = Resolver()(path, type);
         if (!resource || (type.accepts && !type.accepts(*resource)))
         {
-            why = "resource '" + path + "' not found as " + type.Describe();
+            why = "resource '" + Text::Excerpt(path) + "' not found as " + type.Describe();
             return std::nullopt;
         }
         return Value(resource);
     }
-    if (!refs.building)
+    const int id = refs.Find(path);
+    if (id < 0 || (refs.building && !refs.built[static_cast<size_t>(id)]))
     {
-        if (!refs.described.count(path))
-        {
-            why = "reference to a missing object '" + path + "'";
-            return std::nullopt;
-        }
-        return Value();
-    }
-    const auto it = refs.built.find(path);
-    if (it == refs.built.end())
-    {
-        why = "reference to a missing object '" + path + "'";
+        why = "reference to a missing object '" + Text::Excerpt(path) + "'";
         return std::nullopt;
     }
-    const Ptr<SceneObject>& object = it->second;
-    if (type.accepts && type.accepts(*object))
-        return Value(object);
+    if (!refs.building) return Value();
+    const Ptr<SceneObject>& object = refs.built[static_cast<size_t>(id)];
+    if (type.accepts && type.accepts(*object)) return Value(object);
     for (const auto& c : object->Components())
-        if (type.accepts && type.accepts(*c))
-            return Value(c);
-    why = "object '" + path + "' has no " + type.Describe();
+        if (type.accepts && type.accepts(*c)) return Value(c);
+    why = "object '" + Text::Excerpt(path) + "' has no " + type.Describe();
     return std::nullopt;
 }
 
@@ -237,67 +291,53 @@ std::optional<Value> Convert(const Json& j, const FieldType& type, const Referen
     switch (type.kind)
     {
     case ValueKind::Bool:
-        if (j.is_boolean())
-            return Value(j.get<bool>());
+        if (j.is_boolean()) return Value(j.get<bool>());
         break;
     case ValueKind::Byte:
-        if (auto v = IntegerValue<uint8_t>(j))
-            return v;
+        if (auto v = IntegerValue<uint8_t>(j)) return v;
         break;
     case ValueKind::Short:
-        if (auto v = IntegerValue<int16_t>(j))
-            return v;
+        if (auto v = IntegerValue<int16_t>(j)) return v;
         break;
     case ValueKind::Int:
-        if (auto v = IntegerValue<int32_t>(j))
-            return v;
+        if (auto v = IntegerValue<int32_t>(j)) return v;
         break;
     case ValueKind::UInt:
-        if (auto v = IntegerValue<uint32_t>(j))
-            return v;
+        if (auto v = IntegerValue<uint32_t>(j)) return v;
         break;
     case ValueKind::Long:
-        if (auto v = IntegerValue<int64_t>(j))
-            return v;
+        if (auto v = IntegerValue<int64_t>(j)) return v;
         break;
     case ValueKind::Float:
-        if (j.is_number())
-            return Value(j.get<float>());
+        if (j.is_number()) return Value(j.get<float>());
         break;
     case ValueKind::Double:
-        if (j.is_number())
-            return Value(j.get<double>());
+        if (j.is_number()) return Value(j.get<double>());
         break;
     case ValueKind::String:
-        if (j.is_string())
-            return Value(j.get<std::string>());
+        if (j.is_string()) return Value(j.get<std::string>());
         break;
     case ValueKind::StringUtf16:
-        if (j.is_string())
-            return Value(StringUtf16(j.get<std::string>()));
+        if (j.is_string()) return Value(StringUtf16(j.get<std::string>()));
         break;
     case ValueKind::Vector2:
-        if (FloatArray(j, 2, 2, f))
-            return Value(Vector2(f[0], f[1]));
+        if (FloatArray(j, 2, 2, f)) return Value(Vector2(f[0], f[1]));
         break;
     case ValueKind::Vector3:
-        if (FloatArray(j, 3, 3, f))
-            return Value(Vector3(f[0], f[1], f[2]));
+        if (FloatArray(j, 3, 3, f)) return Value(Vector3(f[0], f[1], f[2]));
         break;
     case ValueKind::Quaternion:
-        if (FloatArray(j, 4, 4, f))
-            return Value(Quaternion(f[0], f[1], f[2], f[3]));
+        if (FloatArray(j, 4, 4, f)) return Value(Quaternion(f[0], f[1], f[2], f[3]));
         break;
     case ValueKind::Color:
-        if (FloatArray(j, 3, 4, f))
-            return Value(Color(f[0], f[1], f[2], f[3]));
+        if (FloatArray(j, 3, 4, f)) return Value(Color(f[0], f[1], f[2], f[3]));
         break;
     case ValueKind::Enum:
         if (j.is_string() && type.enumInfo)
         {
             if (const EnumMember* m = type.enumInfo->FindByName(j.get<std::string>(), false))
                 return Value(EnumValue{m->value, type.enumInfo});
-            why = "'" + j.get<std::string>() + "' is no member of " + type.enumInfo->fullName;
+            why = Quote(j) + " is no member of " + type.enumInfo->fullName;
             return std::nullopt;
         }
         break;
@@ -314,21 +354,18 @@ std::optional<Value> Convert(const Json& j, const FieldType& type, const Referen
                 if (type.kind == ValueKind::ByteArray)
                 {
                     auto v = IntegerValue<uint8_t>(j[i]);
-                    if (!v)
-                        break;
+                    if (!v) break;
                     bytes[i] = v->As<uint8_t>();
                 }
                 else if (type.kind == ValueKind::IntArray)
                 {
                     auto v = IntegerValue<int32_t>(j[i]);
-                    if (!v)
-                        break;
+                    if (!v) break;
                     ints[i] = v->As<int32_t>();
                 }
                 else
                 {
-                    if (!j[i].is_number())
-                        break;
+                    if (!j[i].is_number()) break;
                     floats[i] = j[i].get<float>();
                 }
                 if (i + 1 == j.size())
@@ -343,95 +380,69 @@ std::optional<Value> Convert(const Json& j, const FieldType& type, const Referen
         }
         break;
     case ValueKind::Table:
-        if (j.is_object())
-            return GenericValue(j);
-        if (j.is_null())
-            return Value();
+        if (j.is_object()) return GenericValue(j);
+        if (j.is_null()) return Value();
         break;
     case ValueKind::List:
         if (j.is_array())
         {
-            if (!type.typedList || !type.element)
-                return GenericValue(j);
+            if (!type.typedList || !type.element) return GenericValue(j);
             ArrayList list;
             for (const auto& item : j)
             {
                 auto v = Convert(item, *type.element, refs, why);
-                if (!v)
-                    return std::nullopt;
+                if (!v) return std::nullopt;
                 list.Add(*v);
             }
             return Value(list);
         }
-        if (j.is_null())
-            return Value();
+        if (j.is_null()) return Value();
         break;
     case ValueKind::Object:
         return ConvertReference(j, type, refs, why);
     default:
         break;
     }
-    if (why.empty())
-        why = "expected " + type.Describe() + ", found " + j.dump();
+    if (why.empty()) why = "expected " + type.Describe() + ", found " + Quote(j);
     return std::nullopt;
-}
-
-std::string Escape(const std::string& key)
-{
-    std::string out;
-    for (char c : key)
-    {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
 }
 
 void ReadVector3(const Json& node, const char* key, const std::string& where, Vector3& out)
 {
-    if (!node.contains(key))
-        return;
+    if (!node.contains(key)) return;
     float f[3];
-    if (!FloatArray(node[key], 3, 3, f))
-        throw FileError{where + "/" + key, "expected 3 numbers"};
+    if (!FloatArray(node[key], 3, 3, f)) throw FileError{where + "/" + key, "expected 3 numbers"};
     out = Vector3(f[0], f[1], f[2]);
 }
 
-ObjectDesc ReadObject(const Json& j, const std::string& where, const std::string& parentPath, References& refs)
+// Fills `o` (its parent and index already set) from `j`. Recursion is bounded: the document was refused past
+// JsonDepth::c_MaxDepth levels.
+void ReadObject(const Json& j, ObjectDesc& o, References& refs)
 {
-    if (!j.is_object())
-        throw FileError{where, "expected an object"};
-    ObjectDesc o;
+    if (!j.is_object()) throw FileError{JsonPath(o), "expected an object"};
     for (const auto& [key, value] : j.items())
         if (key != "name" && key != "layer" && key != "active" && key != "node" && key != "components" &&
             key != "children")
-            throw FileError{where + "/" + Escape(key), "unknown key"};
-    if (!j.contains("name") || !j["name"].is_string())
-        throw FileError{where + "/name", "expected a name text"};
+            throw FileError{JsonPath(o) + "/" + Escape(key), "unknown key"};
+    if (!j.contains("name") || !j["name"].is_string()) throw FileError{JsonPath(o) + "/name", "expected a name text"};
     o.name = j["name"].get<std::string>();
-    o.path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
+    o.pathId = refs.Intern(o.parent ? o.parent->pathId : References::c_Top, o.name);
     if (j.contains("layer"))
     {
         if (!j["layer"].is_number_integer() || j["layer"].get<int64_t>() < 0 || j["layer"].get<int64_t>() > 31)
-            throw FileError{where + "/layer", "expected a layer number from 0 to 31"};
+            throw FileError{JsonPath(o) + "/layer", "expected a layer number from 0 to 31"};
         o.layer = j["layer"].get<int>();
     }
     if (j.contains("active"))
     {
-        if (!j["active"].is_boolean())
-            throw FileError{where + "/active", "expected true or false"};
+        if (!j["active"].is_boolean()) throw FileError{JsonPath(o) + "/active", "expected true or false"};
         o.active = j["active"].get<bool>();
     }
     if (j.contains("node"))
     {
         const Json& node = j["node"];
-        const std::string at = where + "/node";
-        if (!node.is_object())
-            throw FileError{at, "expected an object"};
+        const std::string at = JsonPath(o) + "/node";
+        if (!node.is_object()) throw FileError{at, "expected an object"};
         for (const auto& [key, value] : node.items())
             if (key != "position" && key != "rotation" && key != "euler" && key != "scale")
                 throw FileError{at + "/" + Escape(key), "unknown key"};
@@ -440,8 +451,7 @@ ObjectDesc ReadObject(const Json& j, const std::string& where, const std::string
         if (node.contains("rotation"))
         {
             float f[4];
-            if (!FloatArray(node["rotation"], 4, 4, f))
-                throw FileError{at + "/rotation", "expected 4 numbers"};
+            if (!FloatArray(node["rotation"], 4, 4, f)) throw FileError{at + "/rotation", "expected 4 numbers"};
             o.rotation = Quaternion(f[0], f[1], f[2], f[3]);
         }
         if (node.contains("euler"))
@@ -451,49 +461,44 @@ ObjectDesc ReadObject(const Json& j, const std::string& where, const std::string
             o.rotation = Quaternion::Euler(e.x, e.y, e.z);
         }
     }
-    if (!refs.described.count(o.path))
-        refs.described.emplace(o.path, nullptr);
+    if (!refs.described[static_cast<size_t>(o.pathId)]) refs.described[static_cast<size_t>(o.pathId)] = &o;
     if (j.contains("components"))
     {
         const Json& list = j["components"];
-        if (!list.is_array())
-            throw FileError{where + "/components", "expected a list"};
+        if (!list.is_array()) throw FileError{JsonPath(o) + "/components", "expected a list"};
         for (size_t i = 0; i < list.size(); ++i)
         {
             const Json& c = list[i];
-            const std::string at = where + "/components/" + std::to_string(i);
+            const auto at = [&] { return JsonPath(o) + "/components/" + std::to_string(i); };
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                throw FileError{at, "expected an object with a type name"};
+                throw FileError{at(), "expected an object with a type name"};
             for (const auto& [key, value] : c.items())
                 if (key != "type" && key != "enabled" && key != "fields")
-                    throw FileError{at + "/" + Escape(key), "unknown key"};
+                    throw FileError{at() + "/" + Escape(key), "unknown key"};
             ComponentDesc cd;
-            const std::string typeName = c["type"].get<std::string>();
+            const std::string& typeName = c["type"].get_ref<const std::string&>();
             cd.type = TypeRegistry::FindByFullName(typeName);
-            if (!cd.type)
-                throw FileError{at + "/type", "unknown component type '" + typeName + "'"};
+            if (!cd.type) throw FileError{at() + "/type", "unknown component type '" + Text::Excerpt(typeName) + "'"};
             if (cd.type == TypeRegistry::Find<Node>())
-                throw FileError{at + "/type", "the node is given by the \"node\" key, not as a component"};
+                throw FileError{at() + "/type", "the node is given by the \"node\" key, not as a component"};
             if (!cd.type->factory || !TypeRegistry::Find<Component>() ||
                 !cd.type->IsSubclassOf(*TypeRegistry::Find<Component>()))
-                throw FileError{at + "/type", "'" + typeName + "' is not a component type that can be created"};
+                throw FileError{at() + "/type", "'" + typeName + "' is not a component type that can be created"};
             if (c.contains("enabled"))
             {
-                if (!c["enabled"].is_boolean())
-                    throw FileError{at + "/enabled", "expected true or false"};
+                if (!c["enabled"].is_boolean()) throw FileError{at() + "/enabled", "expected true or false"};
                 cd.enabled = c["enabled"].get<bool>();
             }
             if (c.contains("fields"))
             {
-                if (!c["fields"].is_object())
-                    throw FileError{at + "/fields", "expected an object"};
+                if (!c["fields"].is_object()) throw FileError{at() + "/fields", "expected an object"};
                 for (const auto& [key, value] : c["fields"].items())
                 {
                     const FieldInfo* field = cd.type->FindField(key);
-                    const std::string fieldAt = at + "/fields/" + Escape(key);
                     if (!field)
-                        throw FileError{fieldAt, "unknown field '" + key + "' of " + typeName};
-                    cd.fields.push_back(FieldDesc{field, value, fieldAt});
+                        throw FileError{at() + "/fields/" + Escape(key),
+                                        "unknown field '" + Text::Excerpt(key) + "' of " + typeName};
+                    cd.fields.push_back(FieldDesc{field, value, key});
                 }
             }
             o.components.push_back(std::move(cd));
@@ -502,22 +507,25 @@ ObjectDesc ReadObject(const Json& j, const std::string& where, const std::string
     if (j.contains("children"))
     {
         const Json& list = j["children"];
-        if (!list.is_array())
-            throw FileError{where + "/children", "expected a list"};
+        if (!list.is_array()) throw FileError{JsonPath(o) + "/children", "expected a list"};
+        o.children.resize(list.size());
         for (size_t i = 0; i < list.size(); ++i)
-            o.children.push_back(ReadObject(list[i], where + "/children/" + std::to_string(i), o.path, refs));
+        {
+            ObjectDesc& child = o.children[i];
+            child.parent = &o;
+            child.index = i;
+            ReadObject(list[i], child, refs);
+        }
     }
-    return o;
 }
 
 void CheckFields(const ObjectDesc& o, const References& refs)
 {
-    for (const auto& c : o.components)
-        for (const auto& f : c.fields)
+    for (size_t i = 0; i < o.components.size(); ++i)
+        for (const auto& f : o.components[i].fields)
         {
             std::string why;
-            if (!Convert(f.value, f.field->type, refs, why))
-                throw FileError{f.where, why};
+            if (!Convert(f.value, f.field->type, refs, why)) throw FileError{FieldPath(o, i, f), why};
         }
     for (const auto& child : o.children)
         CheckFields(child, refs);
@@ -531,12 +539,12 @@ Ptr<SceneObject> Build(const ObjectDesc& o, References& refs)
     node.SetLocalPosition(o.position);
     node.SetLocalRotation(o.rotation);
     node.SetLocalScale(o.scale);
-    refs.built.emplace(o.path, object); // the first object of a path wins, as with described paths
+    // The first object of a path wins, as with described paths.
+    if (!refs.built[static_cast<size_t>(o.pathId)]) refs.built[static_cast<size_t>(o.pathId)] = object;
     for (const auto& c : o.components)
     {
         auto instance = std::dynamic_pointer_cast<Component>(c.type->Create());
-        if (auto* b = dynamic_cast<Behaviour*>(instance.get()))
-            b->SetEnabled(c.enabled);
+        if (auto* b = dynamic_cast<Behaviour*>(instance.get())) b->SetEnabled(c.enabled);
         object->AddComponent(instance);
     }
     for (const auto& child : o.children)
@@ -558,7 +566,7 @@ void SetFields(const ObjectDesc& o, const Ptr<SceneObject>& object, const Refere
             std::string why;
             auto value = Convert(f.value, f.field->type, refs, why);
             if (!value || !f.field->set(*component, *value))
-                throw FileError{f.where, why.empty() ? "cannot set the field" : why};
+                throw FileError{FieldPath(o, i, f), why.empty() ? "cannot set the field" : why};
         }
     }
     for (size_t i = 0; i < o.children.size(); ++i)
@@ -577,29 +585,25 @@ std::shared_ptr<const SceneDescription> SceneFile::Parse(std::string_view text, 
                                                          std::string& error)
 {
     Json json;
-    try
+    JsonDepth::Refusal refusal;
+    if (!JsonDepth::Parse(text, json, refusal))
     {
-        json = Json::parse(text);
-    }
-    catch (const Json::parse_error& e)
-    {
-        error = "Scene file '" + fileName + "' at byte " + std::to_string(e.byte) + ": bad JSON: " + e.what();
-        return nullptr;
-    }
-    catch (const Json::exception& e) // a number beyond the double range, among others
-    {
-        error = "Scene file '" + fileName + "': bad JSON: " + e.what();
+        error = "Scene file '" + fileName + "' " + refusal.Describe();
         return nullptr;
     }
     auto description = std::make_shared<SceneDescription>();
     description->fileName = fileName;
     try
     {
-        if (!json.is_array())
-            throw FileError{"", "expected a list of objects"};
+        if (!json.is_array()) throw FileError{"", "expected a list of objects"};
         References refs;
+        // Made in place: the descriptions link to their parents.
+        description->roots.resize(json.size());
         for (size_t i = 0; i < json.size(); ++i)
-            description->roots.push_back(ReadObject(json[i], "/" + std::to_string(i), "", refs));
+        {
+            description->roots[i].index = i;
+            ReadObject(json[i], description->roots[i], refs);
+        }
         for (const auto& root : description->roots)
             CheckFields(root, refs);
     }
@@ -611,7 +615,10 @@ std::shared_ptr<const SceneDescription> SceneFile::Parse(std::string_view text, 
     return description;
 }
 
-std::string SceneFile::ScenePath(const std::string& name) { return Application::ContentPath() + "/Scenes/" + name + ".json"; }
+std::string SceneFile::ScenePath(const std::string& name)
+{
+    return Application::ContentPath() + "/Scenes/" + name + ".json";
+}
 
 int SceneFile::AddSceneSource(SceneSource source)
 {
@@ -627,15 +634,13 @@ void SceneFile::RemoveSceneSource(int id)
 
 bool SceneFile::HasScene(std::string_view nameOrPath)
 {
-    if (FromSources(nameOrPath))
-        return true;
+    if (FromSources(nameOrPath)) return true;
     return IsContentSceneName(nameOrPath) && FileSystem::IsFile(ScenePath(std::string(nameOrPath)));
 }
 
 std::shared_ptr<const SceneDescription> SceneFile::LoadScene(const std::string& name, std::string& error)
 {
-    if (auto text = FromSources(name))
-        return Parse(*text, name, error);
+    if (auto text = FromSources(name)) return Parse(*text, name, error);
     const std::string path = ScenePath(name);
     if (!IsContentSceneName(name))
     {
@@ -657,6 +662,16 @@ std::vector<Ptr<SceneObject>> SceneFile::Instantiate(const SceneDescription& des
 {
     References refs;
     refs.building = true;
+    // Paths are interned again in file order, so they get the ids they had while checking.
+    std::function<void(const ObjectDesc&)> intern = [&](const ObjectDesc& o)
+    {
+        refs.Intern(o.parent ? o.parent->pathId : References::c_Top, o.name);
+        for (const auto& child : o.children)
+            intern(child);
+    };
+    for (const auto& o : description.roots)
+        intern(o);
+    refs.built.resize(refs.described.size());
     std::vector<Ptr<SceneObject>> roots;
     try
     {
@@ -671,7 +686,8 @@ std::vector<Ptr<SceneObject>> SceneFile::Instantiate(const SceneDescription& des
         return {};
     }
     // Active flags last, so that building ran no hook; then the hooks, in file order.
-    std::function<void(const ObjectDesc&, SceneObject&)> applyActive = [&](const ObjectDesc& o, SceneObject& so) {
+    std::function<void(const ObjectDesc&, SceneObject&)> applyActive = [&](const ObjectDesc& o, SceneObject& so)
+    {
         World::Get().SetActiveSelfSilently(so, o.active);
         for (size_t i = 0; i < o.children.size(); ++i)
             applyActive(o.children[i], *so.GetNode().Children()[i]);
@@ -690,6 +706,9 @@ std::vector<Ptr<SceneObject>> SceneFile::Instantiate(const SceneDescription& des
     return roots;
 }
 
-void SceneFile::SetResourceResolver(ResourceResolver resolver) { Resolver() = std::move(resolver); }
+void SceneFile::SetResourceResolver(ResourceResolver resolver)
+{
+    Resolver() = std::move(resolver);
+}
 
 } // namespace Engine

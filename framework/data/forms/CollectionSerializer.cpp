@@ -178,7 +178,9 @@ Engine::Hashtable TableFromXML(pugi::xml_node node, int depth)
 {
     if (depth >= kMaxDepth)
     {
-        QBLog::LogRed("Error", "XMLNode nested deeper than " + Engine::Number::ToString(kMaxDepth) + " levels");
+        QBLog::LogRed("Error", "XMLNode nested deeper than " + Engine::Number::ToString(kMaxDepth) +
+                                   " levels at byte " +
+                                   Engine::Number::ToString(static_cast<int64_t>(node.offset_debug())));
         return nullptr;
     }
     pugi::xml_node tableNode = node;

@@ -1,9 +1,10 @@
 // The JSON form of CollectionSerializer: writer (values, numbers, layout) and reader.
 
 #include "engine/base/Number.h"
+#include "engine/base/Text.h"
 #include "framework/data/forms/CollectionSerializer.h"
-#include "framework/data/sheets/TableFill.h"
 #include "framework/data/forms/TextEscape.h"
+#include "framework/data/sheets/TableFill.h"
 #include "framework/util/EngineExtensions.h"
 
 namespace QBTools
@@ -172,7 +173,19 @@ public:
     JsonReader(std::string_view text, bool highPrecision) : m_Text(text), m_HighPrecision(highPrecision) {}
 
     // The first value; false when the text does not hold one.
-    bool ReadRoot(Value& out) { return ReadValue(out, 0); }
+    bool ReadRoot(Value& out)
+    {
+        if (ReadValue(out, 0)) return true;
+        if (m_TooDeep)
+        {
+            std::string path;
+            for (auto it = m_DeepPath.rbegin(); it != m_DeepPath.rend(); ++it)
+                path += "/" + *it;
+            QBLog::Log("Error", "JSON text nested deeper than " + Engine::Number::ToString(kMaxDepth) + " levels at " +
+                                    (path.empty() ? std::string("/") : path));
+        }
+        return false;
+    }
 
 private:
     bool AtEnd() const { return m_Pos >= m_Text.size(); }
@@ -189,9 +202,10 @@ private:
 
     [[noreturn]] void Misplaced(std::string_view token) const
     {
+        // The rest of the text, cut short: a hostile text must not be copied whole into the message.
         throw Engine::FormatException(std::string(token) + " / " +
                                       Engine::Number::ToString(static_cast<int64_t>(m_Pos)) + " / " +
-                                      std::string(m_Text.substr(m_Pos)));
+                                      Engine::Text::Excerpt(m_Text.substr(m_Pos), 64));
     }
 
     bool Literal(std::string_view word) const { return m_Text.substr(m_Pos, word.size()) == word; }
@@ -248,11 +262,17 @@ private:
         return false;
     }
 
-    bool TooDeep(int depth) const
+    // Past the cap the read fails; the levels it unwinds through note where, for the error line of ReadRoot.
+    bool TooDeep(int depth)
     {
         if (depth < kMaxDepth) return false;
-        QBLog::Log("Error", "JSON text nested deeper than " + Engine::Number::ToString(kMaxDepth) + " levels");
+        m_TooDeep = true;
         return true;
+    }
+
+    void NoteLevel(std::string segment)
+    {
+        if (m_TooDeep) m_DeepPath.push_back(std::move(segment));
     }
 
     // Members and items are gathered on a stack shared by every level, so that each table and list is made at its
@@ -295,12 +315,20 @@ private:
                 return true;
             }
             Value key;
-            if (!ReadValue(key, depth + 1) || key.IsNone()) return false;
+            if (!ReadValue(key, depth + 1) || key.IsNone())
+            {
+                NoteLevel("(key)");
+                return false;
+            }
             SkipWhite();
             if (AtEnd() || m_Text[m_Pos] != ':') return false;
             ++m_Pos;
             Value value;
-            if (!ReadValue(value, depth + 1)) return false;
+            if (!ReadValue(value, depth + 1))
+            {
+                NoteLevel(Engine::Text::Excerpt(key.ToString(), 40));
+                return false;
+            }
             m_Members.emplace_back(std::move(key), std::move(value));
         }
     }
@@ -310,7 +338,7 @@ private:
         if (TooDeep(depth)) return false;
         ++m_Pos;
         const size_t base = m_Items.size();
-        const bool read = ReadItems(depth);
+        const bool read = ReadItems(depth, base);
         if (read)
         {
             Engine::ArrayList list;
@@ -322,7 +350,7 @@ private:
         return read;
     }
 
-    bool ReadItems(int depth)
+    bool ReadItems(int depth, size_t base)
     {
         while (true)
         {
@@ -340,7 +368,11 @@ private:
                 return true;
             }
             Value item;
-            if (!ReadValue(item, depth + 1)) return false;
+            if (!ReadValue(item, depth + 1))
+            {
+                NoteLevel(Engine::Number::ToString(static_cast<int64_t>(m_Items.size() - base)));
+                return false;
+            }
             m_Items.push_back(std::move(item));
         }
     }
@@ -442,6 +474,8 @@ private:
     bool m_HighPrecision;
     std::vector<std::pair<Value, Value>> m_Members;
     std::vector<Value> m_Items;
+    bool m_TooDeep = false;
+    std::vector<std::string> m_DeepPath; // innermost level first
 };
 
 } // namespace

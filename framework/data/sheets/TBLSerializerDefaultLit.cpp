@@ -2,6 +2,7 @@
 
 #include "engine/base/Number.h"
 #include "engine/base/Text.h"
+#include "engine/io/JsonDepth.h"
 #include "engine/runtime/Console.h"
 #include "framework/data/sheets/TBLCells.h"
 #include "framework/data/sheets/TBLConverterDefault.h"
@@ -65,8 +66,8 @@ struct RowContext
 
 std::string Where(const RowContext& at, const Engine::FieldInfo& field)
 {
-    return "'" + std::string(at.sheet) + "' row " + Engine::Number::ToString(static_cast<int64_t>(at.position)) +
-           " column '" + field.name + "'";
+    return "'" + Engine::Text::Excerpt(at.sheet) + "' row " +
+           Engine::Number::ToString(static_cast<int64_t>(at.position)) + " column '" + field.name + "'";
 }
 
 // A new row of `type` filled from `element`; `key` becomes its id when it has one.
@@ -89,8 +90,9 @@ Engine::Ptr<QBTools::BaseTBL> Process(const Json& element, const Engine::TypeInf
         bool wellFormed = true;
         const std::optional<Engine::Value> value = converter.Convert(text, field->type, wellFormed);
         if (!wellFormed)
-            Engine::Console::LogWarning("[" + std::string(at.serializer) + "] Process : Cannot read '" + text +
-                                        "' as " + field->type.Describe() + " in " + Where(at, *field));
+            Engine::Console::LogWarning("[" + std::string(at.serializer) + "] Process : Cannot read '" +
+                                        Engine::Text::Excerpt(text) + "' as " + field->type.Describe() + " in " +
+                                        Where(at, *field));
         if (!field->set(*row, value ? *value : TBLCells::ZeroValue(field->type)))
             Engine::Console::LogWarning("[" + std::string(at.serializer) + "] Process : Cannot store " +
                                         Where(at, *field));
@@ -119,13 +121,10 @@ std::optional<TBLData> TBLSerializerDefaultLit::Deserialize(const std::vector<Sh
                                                             std::string_view json) const
 {
     Json document;
-    try
+    Engine::JsonDepth::Refusal refusal;
+    if (!Engine::JsonDepth::Parse(json, document, refusal))
     {
-        document = Json::parse(json);
-    }
-    catch (const Json::exception& e)
-    {
-        Engine::Console::LogError("[" + _name + "] Deserialize : Cannot read the sheet data - " + e.what());
+        Engine::Console::LogError("[" + _name + "] Deserialize : Cannot read the sheet data - " + refusal.Describe());
         return std::nullopt;
     }
     if (!document.is_object())
@@ -143,7 +142,8 @@ std::optional<TBLData> TBLSerializerDefaultLit::Deserialize(const std::vector<Sh
         if (desc == sheets.end() || !desc->TargetType) continue;
         if (!rows.is_array())
         {
-            Engine::Console::LogWarning("[" + _name + "] Deserialize : '" + member + "' is not an array of rows");
+            Engine::Console::LogWarning("[" + _name + "] Deserialize : '" + Engine::Text::Excerpt(member) +
+                                        "' is not an array of rows");
             continue;
         }
         TBLSheetRows& sheetRows = data[sheet];
@@ -152,8 +152,9 @@ std::optional<TBLData> TBLSerializerDefaultLit::Deserialize(const std::vector<Sh
             const RowContext at{_name, sheet, i};
             if (!rows[i].is_object())
             {
-                Engine::Console::LogWarning("[" + _name + "] Deserialize : '" + member + "' row " +
-                                            Engine::Number::ToString(static_cast<int64_t>(i)) + " is not an object");
+                Engine::Console::LogWarning("[" + _name + "] Deserialize : '" + Engine::Text::Excerpt(member) +
+                                            "' row " + Engine::Number::ToString(static_cast<int64_t>(i)) +
+                                            " is not an object");
                 continue;
             }
             std::string key = Engine::Number::ToString(static_cast<int64_t>(i));
