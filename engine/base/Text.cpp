@@ -7,18 +7,17 @@ namespace
 {
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 } // namespace
 
 char32_t DecodeUtf8(std::string_view s, size_t i, size_t& length)
 {
     length = 1;
-    if (i >= s.size()) return kReplacement;
+    if (i >= s.size())
+        return kReplacement;
     const auto c0 = static_cast<unsigned char>(s[i]);
-    if (c0 < 0x80) return c0;
+    if (c0 < 0x80)
+        return c0;
     int extra = 0;
     char32_t cp = 0;
     char32_t min = 0;
@@ -42,21 +41,25 @@ char32_t DecodeUtf8(std::string_view s, size_t i, size_t& length)
     }
     else
         return kReplacement;
-    if (i + static_cast<size_t>(extra) >= s.size()) return kReplacement;
+    if (i + static_cast<size_t>(extra) >= s.size())
+        return kReplacement;
     for (int k = 1; k <= extra; ++k)
     {
         const auto c = static_cast<unsigned char>(s[i + k]);
-        if (!IsContinuation(c)) return kReplacement;
+        if (!IsContinuation(c))
+            return kReplacement;
         cp = (cp << 6) | (c & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return kReplacement;
     length = static_cast<size_t>(extra) + 1;
     return cp;
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        cp = kReplacement;
     if (cp < 0x80)
         out += static_cast<char>(cp);
     else if (cp < 0x800)
@@ -137,13 +140,15 @@ size_t Utf16Length(std::string_view s)
 bool IsAscii(std::string_view s)
 {
     for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
     return true;
 }
 
 std::string ToAscii(std::string_view s)
 {
-    if (IsAscii(s)) return std::string(s);
+    if (IsAscii(s))
+        return std::string(s);
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();)
@@ -186,7 +191,8 @@ std::string ToUpperInvariant(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
@@ -194,35 +200,34 @@ std::string ToLowerInvariant(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
     {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
     }
     return true;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool EndsWith(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
-bool Contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 namespace
 {
@@ -236,10 +241,11 @@ bool IsWhite(char32_t cp)
 
 std::string Excerpt(std::string_view text, size_t maxBytes)
 {
-    if (text.size() <= maxBytes) return std::string(text);
+    if (text.size() <= maxBytes)
+        return std::string(text);
     size_t cut = maxBytes;
     // Back to the start of the character the cut falls in (continuation bytes are 10xxxxxx).
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    while (cut > 0 && IsContinuation(static_cast<unsigned char>(text[cut])))
         --cut;
     return std::string(text.substr(0, cut)) + "...";
 }
@@ -250,7 +256,8 @@ std::string Trim(std::string_view text)
     while (begin < text.size())
     {
         size_t len = 1;
-        if (!IsWhite(DecodeUtf8(text, begin, len))) break;
+        if (!IsWhite(DecodeUtf8(text, begin, len)))
+            break;
         begin += len;
     }
     size_t end = begin;
@@ -259,7 +266,8 @@ std::string Trim(std::string_view text)
         size_t len = 1;
         const char32_t cp = DecodeUtf8(text, i, len);
         i += len;
-        if (!IsWhite(cp)) end = i;
+        if (!IsWhite(cp))
+            end = i;
     }
     return std::string(text.substr(begin, end - begin));
 }
