@@ -1,14 +1,17 @@
 #include "engine/io/WebRequest.h"
 
+#include "engine/io/FileSystem.h"
 #include "engine/runtime/FrameHooks.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <unistd.h>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace Engine
@@ -51,6 +54,44 @@ long ToCurlMilliseconds(std::chrono::milliseconds limit)
 {
     if (limit.count() <= 0) return 0;
     return static_cast<long>(std::min<long long>(limit.count(), 0x7FFFFFFF));
+}
+
+std::string LimitText(uint64_t bytes)
+{
+    return "Reply body over the limit of " + std::to_string(bytes) + " bytes";
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The local path of a file URL ("file:///a%20b" -> "/a b"), or nullopt for another scheme.
+std::optional<std::string> FileUrlPath(std::string_view url)
+{
+    constexpr std::string_view c_Scheme = "file://";
+    if (url.size() < c_Scheme.size()) return std::nullopt;
+    for (size_t i = 0; i < c_Scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != c_Scheme[i]) return std::nullopt;
+    url.remove_prefix(c_Scheme.size());
+    if (const size_t slash = url.find('/'); slash != std::string_view::npos) url.remove_prefix(slash); // a host
+    std::string path;
+    for (size_t i = 0; i < url.size(); ++i)
+    {
+        if (url[i] == '%' && i + 2 < url.size() && HexDigit(url[i + 1]) >= 0 && HexDigit(url[i + 2]) >= 0)
+        {
+            path.push_back(static_cast<char>(HexDigit(url[i + 1]) * 16 + HexDigit(url[i + 2])));
+            i += 2;
+        }
+        else if (url[i] == '?' || url[i] == '#')
+            break;
+        else
+            path.push_back(url[i]);
+    }
+    return path;
 }
 
 bool IsAsciiAlnum(char c)
@@ -127,22 +168,33 @@ Ptr<WebRequest> WebRequest::Prepare(const std::string& url, const std::string* p
     State(); // curl_global_init before the first easy handle
     auto request = New<WebRequest>();
     request->m_Url = url;
+    request->m_MaxBody = options.maxBodyBytes > 0 ? options.maxBodyBytes
+                         : path                   ? c_DefaultMaxFileBytes
+                                                  : c_DefaultMaxBodyBytes;
+    // curl opens a FIFO or a device of a file URL and waits on it: only regular files are read.
+    if (const std::optional<std::string> local = FileUrlPath(url);
+        local && !options.webOnly && !FileSystem::IsFile(*local))
+    {
+        request->m_Done = true;
+        request->m_Error = "Couldn't read a file:// file: '" + *local + "' is not a regular file";
+        return Ptr<WebRequest>(std::move(request));
+    }
     if (path)
     {
         request->m_Path = *path;
-        request->m_File = std::fopen(path->c_str(), "wb");
-        if (!request->m_File)
+        std::string error;
+        request->m_File = FileSystem::OpenForWriting(*path, &error, options.fileRoot);
+        if (request->m_File < 0)
         {
             request->m_Done = true;
-            request->m_Error =
-                "Failed writing received data to disk: cannot open '" + *path + "' (" + std::strerror(errno) + ")";
+            request->m_Error = "Failed writing received data to disk: " + error;
             return Ptr<WebRequest>(std::move(request));
         }
     }
     CURL* easy = curl_easy_init();
     if (!easy)
     {
-        request->CloseFile();
+        request->CloseFile(false);
         request->m_Done = true;
         request->m_Error = "The HTTP client could not be started";
         return Ptr<WebRequest>(std::move(request));
@@ -163,8 +215,19 @@ Ptr<WebRequest> WebRequest::Prepare(const std::string& url, const std::string* p
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::Receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-    if (const long total = ToCurlMilliseconds(options.timeout); total > 0)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, total);
+    // A reply announced larger than the limit fails before its body; the decoded bytes are counted in Receive.
+    curl_easy_setopt(
+        easy, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(std::min<uint64_t>(request->m_MaxBody, std::numeric_limits<curl_off_t>::max())));
+    if (options.lowSpeedBytes > 0 && options.lowSpeedTime.count() > 0)
+    {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytes);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
+    }
+    // 0 is the default limit, never "no limit": a silent server must not hold a request for ever.
+    const std::chrono::milliseconds timeout =
+        options.timeout.count() > 0 ? options.timeout : ToMilliseconds(State().timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(ToCurlMilliseconds(timeout), 1L));
     if (const long connect = ToCurlMilliseconds(options.connectTimeout); connect > 0)
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect);
     return Ptr<WebRequest>(std::move(request));
@@ -179,7 +242,7 @@ Ptr<WebRequest> WebRequest::Start(const std::string& url, const std::string* pat
     if (!s.multi)
     {
         self->Detach();
-        self->CloseFile();
+        self->CloseFile(false);
         self->m_Done = true;
         self->m_Error = "The HTTP client could not be started";
         return request;
@@ -199,15 +262,22 @@ size_t WebRequest::Receive(char* data, size_t size, size_t count, void* self)
 {
     auto* request = static_cast<WebRequest*>(self);
     const size_t bytes = size * count;
-    if (!request->m_File)
+    // The limit counts what arrives after decoding, so a small compressed reply cannot grow without bound.
+    if (bytes > request->m_MaxBody - request->m_Received)
+    {
+        request->m_TooLarge = true;
+        return 0; // curl ends the transfer with a write error
+    }
+    request->m_Received += bytes;
+    if (request->m_File < 0)
     {
         request->m_Body.append(data, bytes);
         return bytes;
     }
-    if (std::fwrite(data, 1, bytes, request->m_File) != bytes)
+    if (!FileSystem::WriteAll(request->m_File, std::string_view(data, bytes), request->m_Path, &request->m_WriteError))
     {
         request->m_WriteFailed = true;
-        return 0; // curl ends the transfer with a write error
+        return 0;
     }
     return bytes;
 }
@@ -252,7 +322,7 @@ WebRequest::Options WebRequest::DefaultOptions()
 
 void WebRequest::SetTimeoutSeconds(float seconds)
 {
-    State().timeoutSeconds = seconds > 0 ? seconds : 0.0f;
+    State().timeoutSeconds = seconds > 0 ? seconds : 30.0f;
 }
 
 float WebRequest::TimeoutSeconds()
@@ -270,29 +340,55 @@ float WebRequest::ConnectTimeoutSeconds()
     return State().connectTimeoutSeconds;
 }
 
-bool WebRequest::CloseFile()
+bool WebRequest::CloseFile(bool flush)
 {
-    if (!m_File) return true;
+    if (m_File < 0) return true;
     // A body that is not on the disk is not downloaded.
-    bool ok = std::fflush(m_File) == 0 && ::fsync(::fileno(m_File)) == 0;
-    ok = std::fclose(m_File) == 0 && ok;
-    m_File = nullptr;
+    std::string error;
+    const bool ok = FileSystem::CloseFile(m_File, flush, m_Path, &error);
+    m_File = -1;
+    if (!ok && m_WriteError.empty()) m_WriteError = error;
     return ok;
+}
+
+std::string WebRequest::CheckComplete() const
+{
+    // curl stops at a closed connection when the length it was told cannot be trusted (it overflows, or says more
+    // than the body that came): the body is short.
+    curl_off_t announced = -1;
+    curl_off_t received = 0;
+    curl_easy_getinfo(static_cast<CURL*>(m_Easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl_easy_getinfo(static_cast<CURL*>(m_Easy), CURLINFO_SIZE_DOWNLOAD_T, &received);
+    if (announced >= 0 && received < announced)
+        return "Transfer closed with " + std::to_string(announced - received) + " bytes remaining to read";
+    return {};
 }
 
 void WebRequest::Finish(int code)
 {
-    if (m_Easy) curl_easy_getinfo(static_cast<CURL*>(m_Easy), CURLINFO_RESPONSE_CODE, &m_ResponseCode);
+    std::string incomplete;
+    if (m_Easy)
+    {
+        curl_easy_getinfo(static_cast<CURL*>(m_Easy), CURLINFO_RESPONSE_CODE, &m_ResponseCode);
+        if (code == CURLE_OK) incomplete = CheckComplete();
+    }
     Detach();
-    const bool closed = CloseFile();
+    const bool ok = code == CURLE_OK && incomplete.empty() && !m_TooLarge;
+    const bool closed = CloseFile(ok);
     m_Done = true;
-    if (code != CURLE_OK)
+    if (m_TooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        m_Error = LimitText(m_MaxBody);
+    else if (code != CURLE_OK)
     {
         m_Error = m_ErrorBuffer[0] ? std::string(m_ErrorBuffer) : curl_easy_strerror(static_cast<CURLcode>(code));
-        if (m_WriteFailed) m_Error += " ('" + m_Path + "')";
+        if (m_WriteFailed) m_Error += " (" + m_WriteError + ")";
     }
+    else if (!incomplete.empty())
+        m_Error = incomplete;
     else if (!closed)
-        m_Error = "Failed writing received data to disk ('" + m_Path + "')";
+        m_Error = "Failed writing received data to disk (" + m_WriteError + ")";
+    // A body that did not all arrive is not kept.
+    if (!m_Error.empty()) std::string().swap(m_Body);
 }
 
 void WebRequest::Detach()
@@ -313,7 +409,7 @@ void WebRequest::Abort()
 {
     if (m_Done) return;
     Detach();
-    CloseFile();
+    CloseFile(false);
     m_Done = true;
     m_Error = "Request aborted";
 }
@@ -321,7 +417,7 @@ void WebRequest::Abort()
 WebRequest::~WebRequest()
 {
     Detach();
-    CloseFile();
+    CloseFile(false);
 }
 
 } // namespace Engine

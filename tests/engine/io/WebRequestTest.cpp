@@ -1,11 +1,17 @@
 #include "engine/io/WebRequest.h"
 
+#include "engine/io/FileSystem.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/RawHttpServer.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
 #include <httplib.h>
+
+#include <zlib.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -16,6 +22,22 @@ using namespace std::chrono_literals;
 
 namespace
 {
+
+// `text` compressed as a gzip stream.
+std::string Gzip(const std::string& text)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
 
 class WebRequestTest : public QuorvaneTest::PlayerTest
 {
@@ -31,6 +53,26 @@ protected:
                             for (int i = 0; i < 500 && m_Server.Running(); ++i)
                                 std::this_thread::sleep_for(10ms);
                             response.set_content("too late", "text/plain");
+                        });
+        m_Server.Answer("/big", 200, std::string(4096, 'b'), "application/octet-stream");
+        // 1 KiB on the wire, 16 MiB once decoded.
+        m_Server.Handle("/bomb",
+                        [bomb = Gzip(std::string(16 << 20, '\0'))](const httplib::Request&, httplib::Response& response)
+                        {
+                            response.set_header("Content-Encoding", "gzip");
+                            response.set_content(bomb, "application/octet-stream");
+                        });
+        // One byte every 300 ms, for as long as the client waits.
+        m_Server.Handle("/trickle",
+                        [this](const httplib::Request&, httplib::Response& response)
+                        {
+                            response.set_chunked_content_provider("text/plain",
+                                                                  [this](size_t, httplib::DataSink& sink)
+                                                                  {
+                                                                      for (int i = 0; i < 30 && m_Server.Running(); ++i)
+                                                                          std::this_thread::sleep_for(10ms);
+                                                                      return m_Server.Running() && sink.write("x", 1);
+                                                                  });
                         });
         m_Server.Handle("/to-file", [](const httplib::Request&, httplib::Response& response)
                         { response.set_redirect("file:///etc/hostname"); });
@@ -136,6 +178,86 @@ TEST_F(WebRequestTest, DefaultTimeOutsApplyToRequestsStartedLater)
     WebRequest::SetTimeoutSeconds(30);
     ASSERT_TRUE(Await(stalled, 3.0));
     EXPECT_THAT(stalled->Error(), HasSubstr("timed out"));
+}
+
+// Hostile replies: each ends the request as a failure with its own text, in memory or into a file, blocking or not.
+TEST_F(WebRequestTest, RepliesPastTheLimitsFail)
+{
+    QuorvaneTest::RawHttpServer overflow("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\n"
+                                         "Connection: close\r\n\r\nshort");
+    QuorvaneTest::RawHttpServer shortBody("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nshort");
+    ASSERT_TRUE(overflow.Start() && shortBody.Start());
+    WebRequest::Options small = WebRequest::DefaultOptions();
+    small.maxBodyBytes = 1024;
+    WebRequest::Options bounded = WebRequest::DefaultOptions();
+    bounded.maxBodyBytes = 1 << 20;
+    WebRequest::Options slow = WebRequest::DefaultOptions();
+    slow.lowSpeedBytes = 100;
+    slow.lowSpeedTime = 1s;
+    const struct
+    {
+        const char* what;
+        std::string url;
+        WebRequest::Options options;
+        std::string error;
+    } cases[] = {
+        {"a body over the limit", Url("big"), small, "Reply body over the limit of 1024 bytes"},
+        {"a gzip bomb", Url("bomb"), bounded, "Reply body over the limit of 1048576 bytes"},
+        {"a trickle", Url("trickle"), slow, "Operation too slow"},
+        {"an overflowing Content-Length", overflow.BaseUrl(), WebRequest::DefaultOptions(),
+         "Reply body over the limit of"},
+        {"a body short of its Content-Length", shortBody.BaseUrl(), WebRequest::DefaultOptions(), "remaining"},
+    };
+    const std::string part = m_DataDir.File("reply.part");
+    for (const bool toFile : {false, true})
+        for (const bool blocking : {false, true})
+            for (const auto& c : cases)
+            {
+                if (toFile && blocking) continue; // a blocking request keeps its body in memory
+                const auto started = std::chrono::steady_clock::now();
+                const Engine::Ptr<WebRequest> request =
+                    toFile ? WebRequest::GetToFile(c.url, part, c.options) : Run(c.url, c.options, blocking);
+                if (toFile)
+                {
+                    EXPECT_TRUE(Await(request, 10.0)) << c.what;
+                }
+                EXPECT_FALSE(request->Succeeded()) << c.what << " (file " << toFile << ", blocking " << blocking << ")";
+                EXPECT_THAT(request->Error(), HasSubstr(c.error)) << c.what;
+                EXPECT_EQ(request->Text(), "") << c.what;
+                EXPECT_LT(std::chrono::steady_clock::now() - started, 8s) << c.what;
+            }
+    // Without a limit of its own a request takes the default one, and a file a larger default.
+    EXPECT_EQ(WebRequest::c_DefaultMaxBodyBytes, 64u << 20);
+    const Engine::Ptr<WebRequest> bomb = Run(Url("bomb"), WebRequest::DefaultOptions(), false);
+    EXPECT_TRUE(bomb->Succeeded()) << bomb->Error();
+    EXPECT_EQ(bomb->Text().size(), 16u << 20);
+}
+
+TEST_F(WebRequestTest, ATimeOutOfZeroIsTheDefaultNotForEver)
+{
+    WebRequest::SetTimeoutSeconds(0.3f);
+    WebRequest::Options zero = WebRequest::DefaultOptions();
+    zero.timeout = 0ms;
+    for (const bool blocking : {false, true})
+    {
+        const Engine::Ptr<WebRequest> request = Run(Url("silent"), zero, blocking);
+        EXPECT_THAT(request->Error(), HasSubstr("timed out")) << "blocking " << blocking;
+    }
+    WebRequest::SetTimeoutSeconds(0);
+    EXPECT_EQ(WebRequest::TimeoutSeconds(), 30.0f) << "0 sets the default back";
+}
+
+// A file URL naming a FIFO or a device would wait in curl's open() for ever.
+TEST_F(WebRequestTest, AFileUrlMustNameARegularFile)
+{
+    const std::string fifo = m_DataDir.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), m_DataDir.Path()})
+    {
+        const Engine::Ptr<WebRequest> request = Run(WebRequest::FileUrl(path), WebRequest::DefaultOptions(), false);
+        EXPECT_FALSE(request->Succeeded()) << path;
+        EXPECT_THAT(request->Error(), HasSubstr("is not a regular file")) << path;
+    }
 }
 
 TEST_F(WebRequestTest, ABlockingRequestLeavesTheRequestsInFlightAlone)

@@ -12,7 +12,10 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace
@@ -196,6 +199,47 @@ TEST_F(DownloaderToolTest, CallbacksMayThrowOrRequestTheSameUrlAgain)
     EXPECT_FALSE(DownloaderTool::IsDownloading());
 }
 
+// What a callback may own: an object that asks the downloader something as it goes. Callbacks must die after the
+// downloader's lock is released, or that question takes the lock a second time and the frame hangs.
+struct AsksTheDownloader
+{
+    explicit AsksTheDownloader(std::vector<std::string>& notes) : notes(notes) {}
+    ~AsksTheDownloader() { notes.push_back(DownloaderTool::IsDownloading() ? "gone, downloading" : "gone"); }
+    std::vector<std::string>& notes;
+};
+
+TEST_F(DownloaderToolTest, CallbacksDieOutsideTheDownloadersLock)
+{
+    // A hang here is the fault itself: end the run with a message instead of waiting for the test time-out.
+    std::atomic<bool> finished{false};
+    std::thread watchdog(
+        [&finished]
+        {
+            for (int i = 0; i < 3000 && !finished; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!finished)
+            {
+                std::fputs("a callback destroyed under the downloader's lock took it again\n", stderr);
+                std::abort();
+            }
+        });
+    const auto owner = [this] { return std::make_shared<AsksTheDownloader>(m_Notes); };
+    // Failing: the success callbacks of the URL are dropped.
+    DownloaderTool::DownloadSprite(Url("missing"), false, [keep = owner()](const Ptr<Engine::Sprite>&) {}, {});
+    // Serving: the error callbacks are dropped.
+    DownloaderTool::DownloadSprite(Url("image.png"), false, {}, [keep = owner()](const std::string&) {});
+    ASSERT_TRUE(RunUntil([&] { return m_Notes.size() == 2; }));
+    // Clearing the cache drops whatever is pending.
+    DownloaderTool::DownloadSprite(Url("slow"), false, [keep = owner()](const Ptr<Engine::Sprite>&) {},
+                                   [keep = owner()](const std::string&) {});
+    DownloaderTool::ClearDownloadCache();
+    EXPECT_EQ(m_Notes.size(), 4u);
+    finished = true;
+    watchdog.join();
+    // The transfer still runs, answering nobody; the server stops sooner once it is done.
+    EXPECT_TRUE(RunUntil([] { return Engine::WebRequest::InFlightCount() == 0; }));
+}
+
 TEST_F(DownloaderToolTest, ACompressedImageFitsTheCapAndLeavesTheSharedSpriteAlone)
 {
     struct Case
@@ -324,6 +368,14 @@ TEST_F(DownloadFileTest, TheBodyReplacesThePreviousFileOnlyOnceItIsWholeAndValid
     EXPECT_THAT(m_Notes, ElementsAre("slow done"));
     EXPECT_EQ(Content(), "late");
     EXPECT_TRUE(Leftovers().empty()) << "no .backup or partial file remains";
+
+    // A body over the caller's limit fails and keeps the previous file.
+    m_Notes.clear();
+    DownloaderTool::DownloadFile(Url("text"), Output(), DoneNote("big"), ErrorNote("big"), {}, 5);
+    ASSERT_TRUE(RunUntil([&] { return !m_Notes.empty(); }));
+    EXPECT_THAT(m_Notes, ElementsAre("big!Reply body over the limit of 5 bytes"));
+    EXPECT_EQ(Content(), "late");
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(DownloadFileTest, ARoutineThatEndsEarlyPutsThePreviousFileBack)
