@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <mutex>
 #include <random>
-#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -272,14 +271,17 @@ bool StartTransfer(Engine::Routine routine)
 }
 
 // Every callback waiting for the URL receives the error; an empty cache entry of the URL goes with them.
+// NOTE: callbacks (and what they own) are never destroyed under the monitor: a destructor that calls the downloader
+// would take it again. Each step moves what it drops into locals declared before the monitor, so they go after it.
 void FailSprite(const std::string& url, const std::string& error)
 {
     std::vector<DownloaderTool::TextCallback> errors;
+    std::vector<DownloaderTool::SpriteCallback> dropped;
     {
         const Monitor monitor;
         DownloaderState& s = State();
         errors = Take(s.urlToErrorActions, url);
-        s.urlToSuccessActions.erase(url);
+        dropped = Take(s.urlToSuccessActions, url);
         if (const auto it = s.urlToSprite.find(url); it != s.urlToSprite.end() && it->second.IsNull())
             s.urlToSprite.erase(it);
     }
@@ -289,12 +291,19 @@ void FailSprite(const std::string& url, const std::string& error)
 void ServeSprite(const std::string& url, bool useCache, const Engine::Ptr<Engine::Sprite>& sprite)
 {
     std::vector<DownloaderTool::SpriteCallback> successes;
+    std::vector<DownloaderTool::TextCallback> dropped;
+    Engine::Ptr<Engine::Sprite> replaced;
     {
         const Monitor monitor;
         DownloaderState& s = State();
         successes = Take(s.urlToSuccessActions, url);
-        s.urlToErrorActions.erase(url);
-        if (useCache) s.urlToSprite[url] = sprite;
+        dropped = Take(s.urlToErrorActions, url);
+        if (useCache)
+        {
+            Engine::Ptr<Engine::Sprite>& cached = s.urlToSprite[url];
+            replaced = std::move(cached);
+            cached = sprite;
+        }
     }
     CallEach(successes, sprite);
 }
@@ -425,11 +434,13 @@ std::string NewGuid()
 
 // The replacement of one output file: the body arrives in a file of its own, is swapped in whole, and the file
 // it replaces waits as "<guid>.backup" until the download is accepted. Unless committed, the destructor puts
-// everything back as it was, whatever ended the routine.
+// everything back as it was, whatever ended the routine. Every step stays inside the persistent data folder, links
+// resolved.
 class FileReplacement
 {
 public:
-    explicit FileReplacement(std::string outputPath) : m_Output(std::move(outputPath))
+    explicit FileReplacement(std::string outputPath)
+        : m_Output(std::move(outputPath)), m_Root(Engine::Application::PersistentDataPath())
     {
         const std::string folder = Engine::FileSystem::ParentPath(m_Output);
         const std::string guid = NewGuid();
@@ -441,10 +452,11 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     const std::string& PartialPath() const { return m_Partial; }
+    const std::string& Root() const { return m_Root; }
 
     bool PrepareFolder(std::string& error) const
     {
-        return Engine::FileSystem::CreateDirectories(Engine::FileSystem::ParentPath(m_Output), &error);
+        return Engine::FileSystem::CreateDirectories(Engine::FileSystem::ParentPath(m_Output), &error, m_Root);
     }
 
     // The new file takes the output's place. The old one is linked as the backup first, so the output path always
@@ -453,17 +465,17 @@ public:
     {
         if (Engine::FileSystem::IsFile(m_Output))
         {
-            if (::link(m_Output.c_str(), m_Backup.c_str()) != 0 && !CopyToBackup(error)) return false;
+            if (!Engine::FileSystem::Link(m_Output, m_Backup, nullptr, m_Root) && !CopyToBackup(error)) return false;
             m_UseBackup = true;
         }
-        if (!Engine::FileSystem::Rename(m_Partial, m_Output, &error)) return false;
+        if (!Engine::FileSystem::Rename(m_Partial, m_Output, &error, m_Root)) return false;
         m_Installed = true;
         return true;
     }
 
     void Commit()
     {
-        if (m_UseBackup) Engine::FileSystem::RemoveFile(m_Backup);
+        if (m_UseBackup) Engine::FileSystem::RemoveFile(m_Backup, nullptr, m_Root);
         m_UseBackup = false;
         m_Done = true;
     }
@@ -473,26 +485,27 @@ public:
     {
         if (m_Done) return;
         m_Done = true;
-        Engine::FileSystem::RemoveFile(m_Partial);
+        Engine::FileSystem::RemoveFile(m_Partial, nullptr, m_Root);
         if (m_UseBackup)
         {
             std::string error;
-            if (!Engine::FileSystem::Rename(m_Backup, m_Output, &error))
+            if (!Engine::FileSystem::Rename(m_Backup, m_Output, &error, m_Root))
                 Engine::Console::LogError("DownloaderTool: the previous '" + m_Output + "' could not be put back (" +
                                           error + "); it is kept as '" + m_Backup + "'");
         }
         else if (m_Installed)
-            Engine::FileSystem::RemoveFile(m_Output);
+            Engine::FileSystem::RemoveFile(m_Output, nullptr, m_Root);
     }
 
 private:
     bool CopyToBackup(std::string& error) const
     {
         const std::optional<std::string> bytes = Engine::FileSystem::ReadFile(m_Output, &error);
-        return bytes && Engine::FileSystem::WriteFileAtomic(m_Backup, *bytes, &error);
+        return bytes && Engine::FileSystem::WriteFileAtomic(m_Backup, *bytes, &error, m_Root);
     }
 
     std::string m_Output;
+    std::string m_Root;
     std::string m_Backup;
     std::string m_Partial;
     bool m_UseBackup = false;
@@ -501,7 +514,8 @@ private:
 };
 
 Engine::Routine DownloadFileInternal(std::string url, std::string outputPath, DownloaderTool::DoneCallback onDownloaded,
-                                     DownloaderTool::TextCallback onError, DownloaderTool::FileValidation validation)
+                                     DownloaderTool::TextCallback onError, DownloaderTool::FileValidation validation,
+                                     uint64_t maxBytes)
 {
     FileReplacement replacement(outputPath);
     std::string error;
@@ -511,7 +525,11 @@ Engine::Routine DownloadFileInternal(std::string url, std::string outputPath, Do
         if (onError) onError(error);
         co_return;
     }
-    const Engine::Ptr<Engine::WebRequest> request = Engine::WebRequest::GetToFile(url, replacement.PartialPath());
+    Engine::WebRequest::Options options = Engine::WebRequest::DefaultOptions();
+    options.maxBodyBytes = maxBytes;
+    options.fileRoot = replacement.Root();
+    const Engine::Ptr<Engine::WebRequest> request =
+        Engine::WebRequest::GetToFile(url, replacement.PartialPath(), options);
     while (!request->IsDone())
         co_await Engine::NextFrame{};
     if (!request->Succeeded() || !replacement.Install(error))
@@ -542,6 +560,7 @@ void DownloaderTool::DownloadSprite(const std::string& url, bool forceRefresh,
 {
     (void)nonReadable;
     Engine::Ptr<Engine::Sprite> served;
+    Engine::Ptr<Engine::Sprite> dropped; // released after the monitor (see FailSprite)
     bool start = false;
     {
         const Monitor monitor;
@@ -559,7 +578,11 @@ void DownloaderTool::DownloadSprite(const std::string& url, bool forceRefresh,
         else
         {
             // An entry without a sprite here belongs to a transfer that no longer runs.
-            if (cached != s.urlToSprite.end()) s.urlToSprite.erase(cached);
+            if (cached != s.urlToSprite.end())
+            {
+                dropped = std::move(cached->second);
+                s.urlToSprite.erase(cached);
+            }
             s.urlToSuccessActions[url].push_back(onDownloadSuccessfull);
             s.urlToErrorActions[url].push_back(onError);
             if (useCache) s.urlToSprite[url] = nullptr;
@@ -610,11 +633,15 @@ void DownloaderTool::DownloadAndCompressImage(const std::string& path, const Byt
 
 void DownloaderTool::ClearDownloadCache()
 {
+    // Emptied under the monitor, destroyed after it (see FailSprite).
+    decltype(DownloaderState::urlToSprite) sprites;
+    decltype(DownloaderState::urlToSuccessActions) successes;
+    decltype(DownloaderState::urlToErrorActions) errors;
     const Monitor monitor;
     DownloaderState& s = State();
-    s.urlToSprite.clear();
-    s.urlToSuccessActions.clear();
-    s.urlToErrorActions.clear();
+    sprites.swap(s.urlToSprite);
+    successes.swap(s.urlToSuccessActions);
+    errors.swap(s.urlToErrorActions);
 }
 
 void DownloaderTool::DownloadText(const std::string& url, const TextCallback& onDownloaded, const TextCallback& onError)
@@ -630,7 +657,7 @@ void DownloaderTool::DownloadJson(const std::string& url, const TextCallback& on
 
 void DownloaderTool::DownloadFile(const std::string& url, const std::string& outputPath,
                                   const DoneCallback& onDownloaded, const TextCallback& onError,
-                                  const FileValidation& fileValidation)
+                                  const FileValidation& fileValidation, uint64_t maxBytes)
 {
     // As every file the system writes: inside the persistent data folder only.
     if (!Engine::FileSystem::IsInside(Engine::Application::PersistentDataPath(), outputPath) ||
@@ -640,7 +667,8 @@ void DownloaderTool::DownloadFile(const std::string& url, const std::string& out
         if (onError) onError("DownloadFile refused - '" + outputPath + "' is not a file of the persistent data folder");
         return;
     }
-    if (!StartTransfer(DownloadFileInternal(url, outputPath, onDownloaded, onError, fileValidation)) && onError)
+    if (!StartTransfer(DownloadFileInternal(url, outputPath, onDownloaded, onError, fileValidation, maxBytes)) &&
+        onError)
         onError(c_NoHost);
 }
 

@@ -25,6 +25,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Enum.h"
+#include "engine/io/WebRequest.h"
 #include "engine/resources/Sprite.h"
 
 #include <cstdint>
@@ -79,9 +80,11 @@ public:
     // not JSON at all reaches `onError`. An exception of `onDownloaded` reaches `onError` too, with its message.
     static void DownloadJson(const std::string& url, const TextCallback& onDownloaded, const TextCallback& onError);
     // The reply body written to `outputPath` (see the file comment). `fileValidation`, when given, reads the new
-    // file's text; false restores the previous file and `onError` receives "file validation failed".
+    // file's text; false restores the previous file and `onError` receives "file validation failed". A body of more
+    // than `maxBytes` decoded bytes fails the download (the previous file stays).
     static void DownloadFile(const std::string& url, const std::string& outputPath, const DoneCallback& onDownloaded,
-                             const TextCallback& onError, const FileValidation& fileValidation = {});
+                             const TextCallback& onError, const FileValidation& fileValidation = {},
+                             uint64_t maxBytes = Engine::WebRequest::c_DefaultMaxFileBytes);
 
     // The MIME type of an extension given without its dot, in any case ("PNG" -> "image/png"); empty for anything
     // else (a leading dot, an unknown extension, an empty text).
