@@ -468,16 +468,20 @@ public:
             if (!Engine::FileSystem::Link(m_Output, m_Backup, nullptr, m_Root) && !CopyToBackup(error)) return false;
             m_UseBackup = true;
         }
-        if (!Engine::FileSystem::Rename(m_Partial, m_Output, &error, m_Root)) return false;
-        m_Installed = true;
-        return true;
+        // A rename whose folder flush failed has still happened: the partial file is gone then.
+        const bool renamed = Engine::FileSystem::Rename(m_Partial, m_Output, &error, m_Root);
+        m_Installed = renamed || !Engine::FileSystem::Exists(m_Partial);
+        return renamed;
     }
 
     void Commit()
     {
-        if (m_UseBackup) Engine::FileSystem::RemoveFile(m_Backup, nullptr, m_Root);
-        m_UseBackup = false;
         m_Done = true;
+        if (!m_UseBackup) return;
+        std::string error;
+        if (!Engine::FileSystem::RemoveFile(m_Backup, &error, m_Root))
+            Engine::Console::LogError("DownloaderTool: the previous file is left as '" + m_Backup + "' (" + error +
+                                      ")");
     }
 
     // The previous file back at the output path, or no file when there was none.
@@ -486,14 +490,19 @@ public:
         if (m_Done) return;
         m_Done = true;
         Engine::FileSystem::RemoveFile(m_Partial, nullptr, m_Root);
-        if (m_UseBackup)
+        std::string error;
+        if (m_UseBackup && m_Installed)
         {
-            std::string error;
-            if (!Engine::FileSystem::Rename(m_Backup, m_Output, &error, m_Root))
+            if (!Engine::FileSystem::Rename(m_Backup, m_Output, &error, m_Root) && Engine::FileSystem::Exists(m_Backup))
                 Engine::Console::LogError("DownloaderTool: the previous '" + m_Output + "' could not be put back (" +
                                           error + "); it is kept as '" + m_Backup + "'");
         }
-        else if (m_Installed)
+        // Not installed: the output is still the previous file, and the backup only a second name or a copy of it
+        // (renaming one link of a file onto another link of it does nothing).
+        else if (m_UseBackup && !Engine::FileSystem::RemoveFile(m_Backup, &error, m_Root))
+            Engine::Console::LogError("DownloaderTool: a copy of the previous file is left as '" + m_Backup + "' (" +
+                                      error + ")");
+        else if (!m_UseBackup && m_Installed)
             Engine::FileSystem::RemoveFile(m_Output, nullptr, m_Root);
     }
 

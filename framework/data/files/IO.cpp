@@ -107,6 +107,19 @@ bool CopyInto(std::string_view operation, const std::string& source, const std::
     return bytes && WriteBytes(operation, destDir, FS::FileName(source), *bytes);
 }
 
+// Where `path` will really be once made: the real path of its deepest existing folder, then the rest as written.
+std::string RealPathToBe(const std::string& path)
+{
+    std::string existing = FS::NormalizePath(path);
+    std::string rest;
+    while (!FS::Exists(existing) && existing != "/" && existing != ".")
+    {
+        rest = "/" + FS::FileName(existing) + rest;
+        existing = FS::ParentPath(existing);
+    }
+    return FS::RealPath(existing).value_or(existing) + rest;
+}
+
 // Copies the entries of `from` into `to`. A link is copied as what it leads to, but only when that lies inside the
 // copied folder `realRoot`; a folder that is the destination itself (or lies inside it), or one already being
 // copied further up (a link back to an ancestor), is never entered. `chain`: the real folders being copied.
@@ -270,6 +283,15 @@ bool IO::RenameFile(std::string_view sourceFileName, std::string_view destFileNa
     const auto dest = Checked("RenameFile", destFileName, Access::Write);
     if (!source || !dest || !FS::IsFile(*source)) return false;
     if (*source == *dest) return true;
+    // The source is deleted afterwards: a folder that links out of the data folder is refused before anything is
+    // copied, so that a refused delete never leaves the file in two places.
+    const std::optional<std::string> realData = FS::RealPath(DataPath());
+    const std::optional<std::string> realFolder = FS::RealPath(FS::ParentPath(*source));
+    if (!realData || !realFolder || !FS::IsInside(*realData, *realFolder))
+    {
+        Fail("RenameFile", "'" + *source + "' leads outside the persistent data folder");
+        return false;
+    }
     auto bytes = ReadBytes("RenameFile", *source);
     if (!bytes || !WriteBytes("RenameFile", FS::ParentPath(*dest), FS::FileName(*dest), *bytes)) return false;
     std::string error;
@@ -289,18 +311,19 @@ bool IO::CopyDirectory(std::string_view sourceDirName, std::string_view destDirN
         QBLog::LogRed("Error", "Source directory does not exist or could not be found: " + std::string(sourceDirName));
         return false;
     }
-    std::string error;
-    if (!FS::CreateDirectories(*dest, &error, DataPath()))
-    {
-        Fail("CopyDirectory", error);
-        return false;
-    }
     // A copy into its own sub-folder would recurse without end: judged by where the folders really are, links
-    // resolved, since a link can make a folder its own descendant.
-    const std::optional<std::string> realDest = FS::RealPath(*dest);
-    if (!realDest || (copySubDirs && FS::IsInside(*realSource, *realDest)))
+    // resolved, since a link can make a folder its own descendant; before anything is made.
+    if (copySubDirs && FS::IsInside(*realSource, RealPathToBe(*dest)))
     {
         Fail("CopyDirectory", "'" + *dest + "' lies inside the copied folder");
+        return false;
+    }
+    std::string error;
+    const std::optional<std::string> realDest =
+        FS::CreateDirectories(*dest, &error, DataPath()) ? FS::RealPath(*dest) : std::nullopt;
+    if (!realDest)
+    {
+        Fail("CopyDirectory", error);
         return false;
     }
     std::vector<std::string> chain{*realSource};

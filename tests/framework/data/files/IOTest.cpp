@@ -1,5 +1,6 @@
 #include "framework/data/files/IO.h"
 
+#include "engine/io/FileFaults.h"
 #include "engine/io/FileSystem.h"
 #include "engine/runtime/Application.h"
 #include "tests/support/TestEnvironment.h"
@@ -162,15 +163,25 @@ TEST_F(IOTest, FailedWriteLeavesTheOldFileIntact)
     EXPECT_TRUE(NoTempFiles(Data("Saves")));
 }
 
+// Permissions do not stop root (CI runs as root): there the file layer's hook refuses the new file instead.
 TEST_F(IOTest, WriteIntoReadOnlyFolderLeavesTheOldFileIntact)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     ASSERT_TRUE(IO::SaveFile(Data("Locked"), "file.txt", "old"));
+#if QUORVANE_FILE_FAULTS
+    if (geteuid() == 0) Engine::FileFaults::FailNth(Engine::FileFaults::Op::Open, 1, EACCES);
+#else
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+#endif
     ASSERT_EQ(chmod(Data("Locked").c_str(), 0555), 0);
     EXPECT_FALSE(IO::SaveFile(Data("Locked"), "file.txt", "new"));
     chmod(Data("Locked").c_str(), 0755);
-    EXPECT_TRUE(m_Log.Contains("IO.SaveFile() failed - "));
+#if QUORVANE_FILE_FAULTS
+    Engine::FileFaults::Clear();
+#endif
+    EXPECT_TRUE(m_Log.Contains("IO.SaveFile() failed - cannot create"));
+    EXPECT_TRUE(m_Log.Contains("Permission denied"));
     EXPECT_EQ(Read(Data("Locked/file.txt")), "old");
+    EXPECT_TRUE(NoTempFiles(Data("Locked")));
 }
 
 TEST_F(IOTest, AFileInPlaceOfTheFolderFailsTheWrite)
