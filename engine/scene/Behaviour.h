@@ -74,6 +74,10 @@ private:
     bool m_TornDown = false;
     bool m_InWorld = false;
     size_t m_WorldIndex = 0;
+    // Where the behaviour waits for its first frame (in the pending list or the batch being started), so that
+    // forgetting it costs the same however many wait.
+    static constexpr size_t c_NotPending = static_cast<size_t>(-1);
+    size_t m_PendingSlot = c_NotPending;
 };
 
 } // namespace Engine

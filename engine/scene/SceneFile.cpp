@@ -54,8 +54,9 @@ struct ObjectDesc
 
 SceneFile::ResourceResolver& Resolver()
 {
-    static SceneFile::ResourceResolver resolver;
-    return resolver;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static SceneFile::ResourceResolver* resolver = new SceneFile::ResourceResolver();
+    return *resolver;
 }
 
 struct SceneSources

@@ -32,8 +32,9 @@ struct ManagerState
 
 ManagerState& State()
 {
-    static ManagerState state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static ManagerState* state = new ManagerState();
+    return *state;
 }
 
 std::optional<Request> Prepare(std::string_view name, LoadSceneMode mode)

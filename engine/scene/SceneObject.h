@@ -125,6 +125,7 @@ private:
     std::vector<Ptr<Component>> m_Components; // the node first
     int m_Layer = 0;
     bool m_ActiveSelf = true;
+    bool m_TornDown = false;  // its teardown ran; it leaves its parent's or scene's list with the others of its batch
     Scene* m_Scene = nullptr; // set on top-level objects only
 };
 

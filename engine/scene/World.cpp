@@ -1,17 +1,44 @@
 #include "engine/scene/World.h"
 
+#include "engine/base/TypeRegistry.h"
 #include "engine/runtime/Console.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Engine
 {
 
 World& World::Get()
 {
-    static World world;
-    return world;
+    // Never destroyed: a player kept in static storage tears the world down during the process's exit, after the
+    // statics made later than it are gone.
+    static World* world = new World();
+    return *world;
 }
+
+namespace
+{
+
+bool IsSceneReference(const FieldType& type)
+{
+    if (type.kind == ValueKind::Object)
+        return type.sceneReference;
+    return type.kind == ValueKind::List && type.element && IsSceneReference(*type.element);
+}
+
+// A component's fields that reference scene objects (set from scene files, as a rule) own what they point at; one
+// that points back at its own object (a root listing itself) makes a cycle that would outlive every teardown. They
+// are cleared once the component is torn down.
+void ReleaseSceneReferences(Component& component)
+{
+    for (const TypeInfo* type = TypeRegistry::Find(typeid(component)); type; type = type->base)
+        for (const FieldInfo& field : type->fields)
+            if (IsSceneReference(field.type))
+                field.set(component, Value());
+}
+
+} // namespace
 
 template <class Hook>
 void World::Call(Behaviour& b, Hook hook)
@@ -68,15 +95,29 @@ void World::UnloadScene(const Ptr<Scene>& scene)
 {
     if (!scene)
         return;
-    // Teardown may create or destroy objects; take the roots one at a time.
+    // Teardown may create or destroy objects: each round tears down the roots listed when it starts, in order, then
+    // takes them out of the list in one pass (one at a time would cost the square of their number).
     while (!scene->m_Roots.empty())
     {
-        Ptr<SceneObject> root = scene->m_Roots.front();
-        if (!root.Get()->IsDestroyed())
-            MarkDestroyed(*root.Get());
-        TeardownObject(*root.Get());
-        if (!scene->m_Roots.empty() && scene->m_Roots.front() == root)
-            scene->m_Roots.erase(scene->m_Roots.begin());
+        const std::vector<Ptr<SceneObject>> roots = scene->m_Roots;
+        std::vector<SceneObject*> tornDown;
+        tornDown.reserve(roots.size());
+        for (const auto& root : roots)
+        {
+            SceneObject& object = *root.Get();
+            // A hook may have moved a later root under a parent or to another scene: it is not this scene's any more.
+            if (object.m_Scene != scene.Get() || object.GetNode().m_Parent)
+                continue;
+            if (!object.IsDestroyed())
+                MarkDestroyed(object);
+            TeardownTree(object);
+            tornDown.push_back(&object);
+        }
+        DetachTornDown(tornDown);
+        // Whatever is still listed and was not torn down does not belong here.
+        std::erase_if(scene->m_Roots, [&](const Ptr<SceneObject>& r) {
+            return r.Get()->m_Scene != scene.Get() || r.Get()->GetNode().m_Parent;
+        });
     }
     scene->m_Loaded = false;
     std::erase(m_Scenes, scene);
@@ -152,11 +193,31 @@ void World::SetEnabledState(Behaviour& b, bool shouldRun)
     if (shouldRun)
     {
         if (!b.m_Started)
-            m_PendingStart.push_back(&b);
+            PushPendingStart(b);
         Call(b, &Behaviour::OnEnable);
     }
     else
         Call(b, &Behaviour::OnDisable);
+}
+
+void World::PushPendingStart(Behaviour& b)
+{
+    // Once in the list or in the batch being started is enough: the start pass checks the flags when it gets there.
+    if (b.m_PendingSlot != Behaviour::c_NotPending)
+        return;
+    b.m_PendingSlot = m_PendingStart.size();
+    m_PendingStart.push_back(&b);
+}
+
+void World::ClearPendingStarts()
+{
+    for (std::vector<Behaviour*>* list : {&m_PendingStart, &m_StartBatch})
+    {
+        for (Behaviour* b : *list)
+            if (b)
+                b->m_PendingSlot = Behaviour::c_NotPending;
+        list->clear();
+    }
 }
 
 void World::OnComponentAdded(Component& component)
@@ -224,6 +285,7 @@ void World::DestroyImmediate(Object& object)
     {
         b->m_Destroyed = true;
         TeardownBehaviour(*b);
+        ReleaseSceneReferences(*b);
         if (SceneObject* owner = b->Owner())
         {
             std::erase_if(owner->m_Components, [b](const Ptr<Component>& c) { return c.Get() == b; });
@@ -261,18 +323,36 @@ void World::TeardownBehaviour(Behaviour& b)
 void World::TeardownObject(SceneObject& object)
 {
     const Ptr<SceneObject> keep = Ptr<SceneObject>::FromThis(&object);
+    TeardownTree(object);
+    Detach(object);
+}
+
+void World::TeardownTree(SceneObject& object)
+{
+    const Ptr<SceneObject> keep = Ptr<SceneObject>::FromThis(&object);
+    object.m_TornDown = true;
     for (size_t i = 0; i < object.m_Components.size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(object.m_Components[i].Get()))
             TeardownBehaviour(*b);
     // Children are torn down from a copy: teardown hooks may reparent or destroy objects.
-    const std::vector<Ptr<SceneObject>> children = object.GetNode().m_Children;
+    Node& node = object.GetNode();
+    const std::vector<Ptr<SceneObject>> children = node.m_Children;
     for (const auto& child : children)
     {
         if (!child.Get()->IsDestroyed())
             MarkDestroyed(*child.Get());
-        TeardownObject(*child.Get());
+        TeardownTree(*child.Get());
     }
-    Detach(object);
+    // A child that a hook moved elsewhere meanwhile leaves its new place on its own; the others go together.
+    for (const auto& child : children)
+        if (child.Get()->GetNode().m_Parent != &node)
+            Detach(*child.Get());
+    for (const auto& child : node.m_Children)
+        if (child.Get()->m_TornDown)
+            child.Get()->GetNode().m_Parent = nullptr;
+    std::erase_if(node.m_Children, [](const Ptr<SceneObject>& c) { return c.Get()->m_TornDown; });
+    for (const auto& component : object.m_Components)
+        ReleaseSceneReferences(*component.Get());
 }
 
 void World::Detach(SceneObject& object)
@@ -292,21 +372,54 @@ void World::Detach(SceneObject& object)
     }
 }
 
+void World::DetachTornDown(const std::vector<SceneObject*>& objects)
+{
+    std::unordered_set<Node*> parents;
+    std::unordered_set<Scene*> scenes;
+    for (SceneObject* object : objects)
+    {
+        if (Node* parent = object->GetNode().m_Parent)
+            parents.insert(parent);
+        else if (object->m_Scene)
+            scenes.insert(object->m_Scene);
+    }
+    for (Node* parent : parents)
+    {
+        for (const auto& child : parent->m_Children)
+            if (child.Get()->m_TornDown)
+                child.Get()->GetNode().m_Parent = nullptr;
+        std::erase_if(parent->m_Children, [](const Ptr<SceneObject>& c) { return c.Get()->m_TornDown; });
+    }
+    for (Scene* scene : scenes)
+    {
+        for (const auto& root : scene->m_Roots)
+            if (root.Get()->m_TornDown)
+                root.Get()->m_Scene = nullptr;
+        std::erase_if(scene->m_Roots, [](const Ptr<SceneObject>& r) { return r.Get()->m_TornDown; });
+    }
+}
+
 void World::ProcessDestroyQueue()
 {
-    // Teardown hooks may destroy more objects; those are torn down in the same end of frame.
+    // Teardown hooks may destroy more objects; those are torn down in the same end of frame. The objects of a round
+    // leave their lists together at its end.
     for (int round = 0; !m_DestroyQueue.empty() && round < 64; ++round)
     {
         std::vector<Ptr<Object>> queue;
         queue.swap(m_DestroyQueue);
+        std::vector<SceneObject*> tornDown;
         for (const auto& object : queue)
         {
             if (auto* so = dynamic_cast<SceneObject*>(object.Get()))
-                TeardownObject(*so);
+            {
+                TeardownTree(*so);
+                tornDown.push_back(so);
+            }
             else if (auto* c = dynamic_cast<Component*>(object.Get()))
             {
                 if (auto* b = dynamic_cast<Behaviour*>(c))
                     TeardownBehaviour(*b);
+                ReleaseSceneReferences(*c);
                 if (SceneObject* owner = c->Owner())
                 {
                     std::erase_if(owner->m_Components, [c](const Ptr<Component>& x) { return x.Get() == c; });
@@ -314,6 +427,7 @@ void World::ProcessDestroyQueue()
                 }
             }
         }
+        DetachTornDown(tornDown);
     }
 }
 
@@ -343,7 +457,8 @@ void World::FixedStepPass()
 
 void World::StartPass()
 {
-    // Behaviours enabled during the pass start in the same pass.
+    // Behaviours enabled during the pass start in the same pass. A behaviour's slot stays valid in the batch: the
+    // lists swap whole.
     for (int round = 0; !m_PendingStart.empty() && round < 64; ++round)
     {
         m_StartBatch.clear();
@@ -351,7 +466,10 @@ void World::StartPass()
         for (size_t i = 0; i < m_StartBatch.size(); ++i)
         {
             Behaviour* b = m_StartBatch[i];
-            if (!b || b->m_Started || !b->m_EnableSent || b->IsDestroyed())
+            if (!b)
+                continue;
+            b->m_PendingSlot = Behaviour::c_NotPending;
+            if (b->m_Started || !b->m_EnableSent || b->IsDestroyed())
                 continue;
             b->m_Started = true;
             Call(*b, &Behaviour::OnFirstFrame);
@@ -441,8 +559,14 @@ void World::Forget(Behaviour& b)
         m_Behaviours[b.m_WorldIndex] = nullptr;
         m_HasHoles = true;
     }
-    std::replace(m_PendingStart.begin(), m_PendingStart.end(), &b, static_cast<Behaviour*>(nullptr));
-    std::replace(m_StartBatch.begin(), m_StartBatch.end(), &b, static_cast<Behaviour*>(nullptr));
+    if (const size_t slot = b.m_PendingSlot; slot != Behaviour::c_NotPending)
+    {
+        if (slot < m_PendingStart.size() && m_PendingStart[slot] == &b)
+            m_PendingStart[slot] = nullptr;
+        if (slot < m_StartBatch.size() && m_StartBatch[slot] == &b)
+            m_StartBatch[slot] = nullptr;
+        b.m_PendingSlot = Behaviour::c_NotPending;
+    }
 }
 
 void World::TeardownAll()
@@ -458,7 +582,7 @@ void World::TeardownAll()
     }
     ProcessDestroyQueue();
     m_Behaviours.clear();
-    m_PendingStart.clear();
+    ClearPendingStarts();
     m_Active = nullptr;
 }
 

@@ -67,10 +67,18 @@ private:
     void Create(Behaviour& b);
     void SetEnabledState(Behaviour& b, bool shouldRun);
     void MarkDestroyed(SceneObject& object);
+    // Teardown of one object and everything below it, then out of its parent's or scene's list.
     void TeardownObject(SceneObject& object);
+    // The teardown hooks of an object and everything below it; its children leave it in one step at the end, the
+    // object itself stays where it is (its caller takes it out, with the others of its batch).
+    void TeardownTree(SceneObject& object);
     void TeardownBehaviour(Behaviour& b);
     void Detach(SceneObject& object);
+    // Takes every torn-down object out of the lists of the parents and scenes of `objects`, one pass per list.
+    void DetachTornDown(const std::vector<SceneObject*>& objects);
     void ProcessDestroyQueue();
+    void PushPendingStart(Behaviour& b);
+    void ClearPendingStarts();
 
     std::vector<Behaviour*> m_Behaviours; // created behaviours, creation order; null slots until compaction
     std::vector<Behaviour*> m_PendingStart;

@@ -24,8 +24,10 @@ struct CounterState
     std::vector<const std::type_info*> types;
     std::vector<int> counts;
     std::unordered_map<Engine::Value, Snapshot> snapshots;
-    // Objects born while active whose type is read on the next query (their constructors had not finished).
+    // Objects born while active whose type is read on the next query (their constructors had not finished), in
+    // birth order; one that dies first leaves an empty slot, found through its index.
     std::vector<const QBObject*> unresolved;
+    std::unordered_map<const QBObject*, size_t> unresolvedIndex;
     std::unordered_map<const QBObject*, const std::type_info*> resolved;
 };
 
@@ -61,11 +63,13 @@ void Resolve()
     CounterState& s = State();
     for (const QBObject* object : s.unresolved)
     {
+        if (!object) continue;
         const std::type_info* type = &typeid(*object);
         s.resolved.emplace(object, type);
         Count(type, 1);
     }
     s.unresolved.clear();
+    s.unresolvedIndex.clear();
 }
 
 std::string TypeName(const std::type_info* type)
@@ -93,16 +97,19 @@ void ObjectCounter::RemoveInstance(const std::type_info& type)
 
 void ObjectCounter::TrackConstruction(const QBObject* object)
 {
-    if (State().active)
-        State().unresolved.push_back(object);
+    CounterState& s = State();
+    if (!s.active) return;
+    s.unresolvedIndex[object] = s.unresolved.size();
+    s.unresolved.push_back(object);
 }
 
 void ObjectCounter::TrackDestruction(const QBObject* object)
 {
     CounterState& s = State();
-    if (auto it = std::find(s.unresolved.begin(), s.unresolved.end(), object); it != s.unresolved.end())
+    if (auto it = s.unresolvedIndex.find(object); it != s.unresolvedIndex.end())
     {
-        s.unresolved.erase(it); // born and gone between two queries: never counted
+        s.unresolved[it->second] = nullptr; // born and gone between two queries: never counted
+        s.unresolvedIndex.erase(it);
         return;
     }
     if (auto it = s.resolved.find(object); it != s.resolved.end())

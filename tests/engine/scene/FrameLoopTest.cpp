@@ -138,6 +138,31 @@ TEST_F(FrameLoopTest, SceneReferencesPointAtTheBuiltObjects)
     EXPECT_EQ(b->m_Peer.Get(), roots[0]->GetComponent<Recorder>().Get());
 }
 
+// A component that references its own object, or a peer that references it back, forms an owning cycle; torn down,
+// the cycle is broken and the objects' memory goes (LeakSanitizer would report it at exit otherwise).
+TEST_F(FrameLoopTest, ReferencesWithinAnObjectDoNotKeepItAlive)
+{
+    WriteScene("Loops", R"([
+  { "name": "Self", "components": [ { "type": "Tests.Recorder", "fields": { "m_Other": "Self" } } ] },
+  { "name": "P", "components": [ { "type": "Tests.Recorder", "fields": { "m_Peer": "Q" } } ] },
+  { "name": "Q", "components": [ { "type": "Tests.Recorder", "fields": { "m_Peer": "P", "m_Other": "Q" } } ] }
+])");
+    ASSERT_TRUE(SceneManager::LoadScene("Loops"));
+    RunFrames(1);
+    std::vector<std::weak_ptr<SceneObject>> objects;
+    for (const auto& root : SceneManager::GetActiveScene()->GetRootSceneObjects())
+        objects.push_back(root.Shared());
+    ASSERT_EQ(objects.size(), 3u);
+    ASSERT_EQ(objects[0].lock()->GetComponent<Recorder>()->m_Other.Get(), objects[0].lock().get());
+
+    Destroy(Ptr<SceneObject>(objects[1].lock()));
+    RunFrames(1);
+    EXPECT_TRUE(objects[1].expired()) << "destroyed: its peer's reference back no longer keeps it";
+    m_Player->Shutdown();
+    for (const auto& object : objects)
+        EXPECT_TRUE(object.expired());
+}
+
 TEST_F(FrameLoopTest, DestroyTestsFalseAtOnceAndTearsDownAtTheEndOfTheFrame)
 {
     auto object = SceneObject::Create("D");

@@ -1,5 +1,7 @@
 #include "framework/core/MobileMain.h"
 
+#include "engine/base/TypeRegistry.h"
+
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
@@ -119,6 +121,8 @@ protected:
         Engine::Time::SetFixedDeltaTime(1.0f / 64);
         // No UI here: the input manager finds no event system and looks for no control.
         QBTools::UI::UIWrapper::SetCurrentEventSystemIsNull([] { return true; });
+        // As a scene file's component is: by name, with the root's fields.
+        Engine::TypeRegistry::Register<RecordingRoot, MobileMain>("Tests.RecordingRoot");
     }
 
     // A root on an object that is inactive until `setUp` ran, so that authored fields are set before creation.
@@ -212,6 +216,21 @@ TEST_F(MobileMainTest, SettingsTakeEffectAtCreationAndFirstFrame)
     RunFrames(1);
     EXPECT_EQ(QBTools::Localization::MissingCase(), QBTools::Localization::EMissingTextBehaviour::DisplayKey);
     EXPECT_EQ(root->m_MissingTextMem, QBTools::Localization::EMissingTextBehaviour::DisplayKey);
+}
+
+// A root that lists its own object among the objects to switch off holds that object through its own field: the
+// teardown breaks the loop, so nothing of it outlives the player (LeakSanitizer reported 1,312 bytes).
+TEST_F(MobileMainTest, ARootListingItsOwnObjectIsFreedAtShutdown)
+{
+    std::weak_ptr<SceneObject> object;
+    {
+        const Ptr<RecordingRoot> root = MakeRoot([&](RecordingRoot& r) { r.m_ToDeactiveAtStart = {r.GetSceneObject()}; });
+        object = root->GetSceneObject().Shared();
+        EXPECT_FALSE(root->GetSceneObject()->ActiveSelf()) << "switched off as asked";
+        RunFrames(1);
+    }
+    m_Player->Shutdown();
+    EXPECT_TRUE(object.expired());
 }
 
 TEST_F(MobileMainTest, ApplicationNotificationsReachTheStaticCallbacks)
