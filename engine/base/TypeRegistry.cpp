@@ -21,8 +21,9 @@ struct Registry
 
 Registry& Instance()
 {
-    static Registry registry;
-    return registry;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static Registry* registry = new Registry();
+    return *registry;
 }
 
 } // namespace

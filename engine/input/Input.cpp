@@ -175,8 +175,9 @@ struct InputState
 
 InputState& State()
 {
-    static InputState state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static InputState* state = new InputState();
+    return *state;
 }
 
 const Edge* KeyEdge(KeyCode key)

@@ -36,8 +36,9 @@ struct CacheState
 
 CacheState& Cache()
 {
-    static CacheState state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static CacheState* state = new CacheState();
+    return *state;
 }
 
 // True when nothing but the cache holds the asset.

@@ -30,8 +30,9 @@ struct AppState
 
 AppState& State()
 {
-    static AppState state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static AppState* state = new AppState();
+    return *state;
 }
 
 std::string DefaultDataPath()

@@ -2,6 +2,8 @@
 
 #include "engine/base/Exception.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,13 +16,14 @@ struct ConsoleState
 {
     Event<LogLevel, const std::string&, const Ptr<Object>&> onLine;
     bool muted = std::getenv("QUORVANE_QUIET_CONSOLE") != nullptr;
-    int breaks = 0;
+    int64_t breaks = 0; // 64-bit inside; BreakCount clamps
 };
 
 ConsoleState& State()
 {
-    static ConsoleState state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static ConsoleState* state = new ConsoleState();
+    return *state;
 }
 } // namespace
 
@@ -57,7 +60,10 @@ void Console::LogException(const std::exception& e, const Ptr<Object>& context)
 }
 
 void Console::Break() { ++State().breaks; }
-int Console::BreakCount() { return State().breaks; }
+int Console::BreakCount()
+{
+    return static_cast<int>(std::min<int64_t>(State().breaks, 0x7FFFFFFF));
+}
 
 Event<LogLevel, const std::string&, const Ptr<Object>&>& Console::OnLine() { return State().onLine; }
 

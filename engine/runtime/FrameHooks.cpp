@@ -25,8 +25,9 @@ struct HooksState
 
 HooksState& State()
 {
-    static HooksState state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static HooksState* state = new HooksState();
+    return *state;
 }
 } // namespace
 

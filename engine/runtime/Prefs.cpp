@@ -26,8 +26,9 @@ struct PrefsState
 
 PrefsState& State()
 {
-    static PrefsState state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static PrefsState* state = new PrefsState();
+    return *state;
 }
 
 std::string FilePath() { return Application::PersistentDataPath() + "/prefs.json"; }

@@ -37,12 +37,14 @@ struct RandomState
 
 RandomState& State()
 {
-    static RandomState state = [] {
-        RandomState s;
-        s.Seed(0x5EED1234u);
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static RandomState* state = []
+    {
+        auto* s = new RandomState();
+        s->Seed(0x5EED1234u);
         return s;
     }();
-    return state;
+    return *state;
 }
 } // namespace
 

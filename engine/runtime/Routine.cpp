@@ -111,7 +111,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
 void RoutineHandle::BeginWait(Wait wait, double seconds) noexcept
 {
     m_Wait = wait;
-    m_WaitFrame = Time::FrameCount();
+    m_WaitFrame = Time::FrameCount64();
     m_WaitEndPass = State().endOfFramePasses;
     if (wait == Wait::Seconds)
         m_Until = static_cast<double>(Time::TimeSinceStart()) + seconds;
@@ -262,7 +262,7 @@ bool RoutineScheduler::IsDue(const RoutineHandle& task, bool endOfFrame)
 {
     using Wait = RoutineHandle::Wait;
     if (endOfFrame) return task.m_Wait == Wait::EndOfFrame && State().endOfFramePasses > task.m_WaitEndPass;
-    if (task.m_Wait == Wait::None || task.m_Wait == Wait::EndOfFrame || Time::FrameCount() <= task.m_WaitFrame)
+    if (task.m_Wait == Wait::None || task.m_Wait == Wait::EndOfFrame || Time::FrameCount64() <= task.m_WaitFrame)
         return false;
     if (task.m_Wait == Wait::Seconds) return static_cast<double>(Time::TimeSinceStart()) >= task.m_Until;
     if (task.m_Wait == Wait::Realtime) return static_cast<double>(Time::RealtimeSinceStartup()) >= task.m_Until;

@@ -177,7 +177,7 @@ private:
     bool m_Stopped = false;
     bool m_InStep = false;
     Wait m_Wait = Wait::None;
-    int32_t m_WaitFrame = 0;
+    int64_t m_WaitFrame = 0;
     uint64_t m_WaitEndPass = 0;
     double m_Until = 0;
 };

@@ -34,8 +34,9 @@ struct ScreenState
 
 ScreenState& State()
 {
-    static ScreenState state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static ScreenState* state = new ScreenState();
+    return *state;
 }
 
 bool IsUpright(ScreenOrientation o)

@@ -24,8 +24,9 @@ struct CaptureState
 
 CaptureState& State()
 {
-    static CaptureState state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static CaptureState* state = new CaptureState();
+    return *state;
 }
 
 // The hooks are only there while captures wait, so frames without one cost nothing.

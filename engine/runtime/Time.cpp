@@ -7,8 +7,9 @@ namespace Engine
 
 TimeState& MutableTimeState()
 {
-    static TimeState state;
-    return state;
+    // Never destroyed: a player kept in static storage reads it while the process exits.
+    static TimeState* state = new TimeState();
+    return *state;
 }
 
 float Time::DeltaTime()
@@ -32,7 +33,14 @@ float Time::RealtimeSinceStartup()
     const TimeState& s = MutableTimeState();
     return static_cast<float>(s.realTime ? s.realTime() : s.unscaledTime);
 }
-int32_t Time::FrameCount() { return MutableTimeState().frameCount; }
+int32_t Time::FrameCount()
+{
+    return static_cast<int32_t>(MutableTimeState().frameCount & 0x7FFFFFFF);
+}
+int64_t Time::FrameCount64()
+{
+    return MutableTimeState().frameCount;
+}
 float Time::TimeScale() { return MutableTimeState().timeScale; }
 void Time::SetTimeScale(float scale)
 {

@@ -17,8 +17,12 @@ public:
     static float UnscaledTime();
     // Real seconds since the player started, read from the backend's clock at the moment of the call.
     static float RealtimeSinceStartup();
-    // Frames begun since start; 0 before the first frame.
+    // Frames begun since start; 0 before the first frame. The count is 64-bit inside; this 32-bit form gives its low
+    // 31 bits, so it starts again at 0 after 2147483647 frames (a year at 60 frames a second, or a loop without
+    // pacing) instead of overflowing.
     static int32_t FrameCount();
+    // The whole count, for comparisons that must hold across that wrap.
+    static int64_t FrameCount64();
     static float TimeScale();
     static void SetTimeScale(float scale); // negative values are refused (kept at the old scale)
     static float FixedDeltaTime();
@@ -41,7 +45,7 @@ struct TimeState
     double time = 0;
     double unscaledTime = 0;
     double fixedTime = 0;
-    int32_t frameCount = 0;
+    int64_t frameCount = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;
