@@ -241,8 +241,7 @@ bool IsWhite(char32_t cp)
 
 std::string Excerpt(std::string_view text, size_t maxBytes)
 {
-    if (text.size() <= maxBytes)
-        return std::string(text);
+    if (text.size() <= maxBytes) return std::string(text);
     size_t cut = maxBytes;
     // Back to the start of the character the cut falls in (continuation bytes are 10xxxxxx).
     while (cut > 0 && IsContinuation(static_cast<unsigned char>(text[cut])))

@@ -22,8 +22,7 @@ namespace
 
 bool IsSceneReference(const FieldType& type)
 {
-    if (type.kind == ValueKind::Object)
-        return type.sceneReference;
+    if (type.kind == ValueKind::Object) return type.sceneReference;
     return type.kind == ValueKind::List && type.element && IsSceneReference(*type.element);
 }
 
@@ -34,8 +33,7 @@ void ReleaseSceneReferences(Component& component)
 {
     for (const TypeInfo* type = TypeRegistry::Find(typeid(component)); type; type = type->base)
         for (const FieldInfo& field : type->fields)
-            if (IsSceneReference(field.type))
-                field.set(component, Value());
+            if (IsSceneReference(field.type)) field.set(component, Value());
 }
 
 } // namespace
@@ -106,18 +104,15 @@ void World::UnloadScene(const Ptr<Scene>& scene)
         {
             SceneObject& object = *root.Get();
             // A hook may have moved a later root under a parent or to another scene: it is not this scene's any more.
-            if (object.m_Scene != scene.Get() || object.GetNode().m_Parent)
-                continue;
-            if (!object.IsDestroyed())
-                MarkDestroyed(object);
+            if (object.m_Scene != scene.Get() || object.GetNode().m_Parent) continue;
+            if (!object.IsDestroyed()) MarkDestroyed(object);
             TeardownTree(object);
             tornDown.push_back(&object);
         }
         DetachTornDown(tornDown);
         // Whatever is still listed and was not torn down does not belong here.
-        std::erase_if(scene->m_Roots, [&](const Ptr<SceneObject>& r) {
-            return r.Get()->m_Scene != scene.Get() || r.Get()->GetNode().m_Parent;
-        });
+        std::erase_if(scene->m_Roots, [&](const Ptr<SceneObject>& r)
+                      { return r.Get()->m_Scene != scene.Get() || r.Get()->GetNode().m_Parent; });
     }
     scene->m_Loaded = false;
     std::erase(m_Scenes, scene);
@@ -192,8 +187,7 @@ void World::SetEnabledState(Behaviour& b, bool shouldRun)
     b.m_EnableSent = shouldRun;
     if (shouldRun)
     {
-        if (!b.m_Started)
-            PushPendingStart(b);
+        if (!b.m_Started) PushPendingStart(b);
         Call(b, &Behaviour::OnEnable);
     }
     else
@@ -203,8 +197,7 @@ void World::SetEnabledState(Behaviour& b, bool shouldRun)
 void World::PushPendingStart(Behaviour& b)
 {
     // Once in the list or in the batch being started is enough: the start pass checks the flags when it gets there.
-    if (b.m_PendingSlot != Behaviour::c_NotPending)
-        return;
+    if (b.m_PendingSlot != Behaviour::c_NotPending) return;
     b.m_PendingSlot = m_PendingStart.size();
     m_PendingStart.push_back(&b);
 }
@@ -214,8 +207,7 @@ void World::ClearPendingStarts()
     for (std::vector<Behaviour*>* list : {&m_PendingStart, &m_StartBatch})
     {
         for (Behaviour* b : *list)
-            if (b)
-                b->m_PendingSlot = Behaviour::c_NotPending;
+            if (b) b->m_PendingSlot = Behaviour::c_NotPending;
         list->clear();
     }
 }
@@ -345,11 +337,9 @@ void World::TeardownTree(SceneObject& object)
     }
     // A child that a hook moved elsewhere meanwhile leaves its new place on its own; the others go together.
     for (const auto& child : children)
-        if (child.Get()->GetNode().m_Parent != &node)
-            Detach(*child.Get());
+        if (child.Get()->GetNode().m_Parent != &node) Detach(*child.Get());
     for (const auto& child : node.m_Children)
-        if (child.Get()->m_TornDown)
-            child.Get()->GetNode().m_Parent = nullptr;
+        if (child.Get()->m_TornDown) child.Get()->GetNode().m_Parent = nullptr;
     std::erase_if(node.m_Children, [](const Ptr<SceneObject>& c) { return c.Get()->m_TornDown; });
     for (const auto& component : object.m_Components)
         ReleaseSceneReferences(*component.Get());
@@ -386,15 +376,13 @@ void World::DetachTornDown(const std::vector<SceneObject*>& objects)
     for (Node* parent : parents)
     {
         for (const auto& child : parent->m_Children)
-            if (child.Get()->m_TornDown)
-                child.Get()->GetNode().m_Parent = nullptr;
+            if (child.Get()->m_TornDown) child.Get()->GetNode().m_Parent = nullptr;
         std::erase_if(parent->m_Children, [](const Ptr<SceneObject>& c) { return c.Get()->m_TornDown; });
     }
     for (Scene* scene : scenes)
     {
         for (const auto& root : scene->m_Roots)
-            if (root.Get()->m_TornDown)
-                root.Get()->m_Scene = nullptr;
+            if (root.Get()->m_TornDown) root.Get()->m_Scene = nullptr;
         std::erase_if(scene->m_Roots, [](const Ptr<SceneObject>& r) { return r.Get()->m_TornDown; });
     }
 }
@@ -466,11 +454,9 @@ void World::StartPass()
         for (size_t i = 0; i < m_StartBatch.size(); ++i)
         {
             Behaviour* b = m_StartBatch[i];
-            if (!b)
-                continue;
+            if (!b) continue;
             b->m_PendingSlot = Behaviour::c_NotPending;
-            if (b->m_Started || !b->m_EnableSent || b->IsDestroyed())
-                continue;
+            if (b->m_Started || !b->m_EnableSent || b->IsDestroyed()) continue;
             b->m_Started = true;
             Call(*b, &Behaviour::OnFirstFrame);
         }
@@ -561,10 +547,8 @@ void World::Forget(Behaviour& b)
     }
     if (const size_t slot = b.m_PendingSlot; slot != Behaviour::c_NotPending)
     {
-        if (slot < m_PendingStart.size() && m_PendingStart[slot] == &b)
-            m_PendingStart[slot] = nullptr;
-        if (slot < m_StartBatch.size() && m_StartBatch[slot] == &b)
-            m_StartBatch[slot] = nullptr;
+        if (slot < m_PendingStart.size() && m_PendingStart[slot] == &b) m_PendingStart[slot] = nullptr;
+        if (slot < m_StartBatch.size() && m_StartBatch[slot] == &b) m_StartBatch[slot] = nullptr;
         b.m_PendingSlot = Behaviour::c_NotPending;
     }
 }

@@ -123,8 +123,8 @@ std::string RealPathToBe(const std::string& path)
 // Copies the entries of `from` into `to`. A link is copied as what it leads to, but only when that lies inside the
 // copied folder `realRoot`; a folder that is the destination itself (or lies inside it), or one already being
 // copied further up (a link back to an ancestor), is never entered. `chain`: the real folders being copied.
-bool CopyTree(const std::string& from, const std::string& realRoot, const std::string& to,
-              const std::string& realDest, bool copySubDirs, std::vector<std::string>& chain)
+bool CopyTree(const std::string& from, const std::string& realRoot, const std::string& to, const std::string& realDest,
+              bool copySubDirs, std::vector<std::string>& chain)
 {
     bool ok = true;
     for (const std::string& name : FS::ListDirectory(from))

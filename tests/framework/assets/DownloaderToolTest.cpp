@@ -230,8 +230,8 @@ TEST_F(DownloaderToolTest, CallbacksDieOutsideTheDownloadersLock)
     DownloaderTool::DownloadSprite(Url("image.png"), false, {}, [keep = owner()](const std::string&) {});
     ASSERT_TRUE(RunUntil([&] { return m_Notes.size() == 2; }));
     // Clearing the cache drops whatever is pending.
-    DownloaderTool::DownloadSprite(Url("slow"), false, [keep = owner()](const Ptr<Engine::Sprite>&) {},
-                                   [keep = owner()](const std::string&) {});
+    DownloaderTool::DownloadSprite(
+        Url("slow"), false, [keep = owner()](const Ptr<Engine::Sprite>&) {}, [keep = owner()](const std::string&) {});
     DownloaderTool::ClearDownloadCache();
     EXPECT_EQ(m_Notes.size(), 4u);
     finished = true;

@@ -224,7 +224,8 @@ TEST_F(MobileMainTest, ARootListingItsOwnObjectIsFreedAtShutdown)
 {
     std::weak_ptr<SceneObject> object;
     {
-        const Ptr<RecordingRoot> root = MakeRoot([&](RecordingRoot& r) { r.m_ToDeactiveAtStart = {r.GetSceneObject()}; });
+        const Ptr<RecordingRoot> root =
+            MakeRoot([&](RecordingRoot& r) { r.m_ToDeactiveAtStart = {r.GetSceneObject()}; });
         object = root->GetSceneObject().Shared();
         EXPECT_FALSE(root->GetSceneObject()->ActiveSelf()) << "switched off as asked";
         RunFrames(1);
