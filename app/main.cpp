@@ -1,10 +1,13 @@
 // quorvane [--scene NAME] [--frames N] [--data-dir DIR]
 // Runs a scene headless on the engine's frame loop, for N frames or until the application quits (SIGINT and SIGTERM
-// quit too, so the quit hooks and the save files run).
+// quit too, so the quit hooks and the save files run). At start it checks that it can make and write its data folder:
+// a --data-dir that can never be one (empty, or not a folder) is a usage error (status 2); a folder it cannot make or
+// write gets one line saying so, and the game runs without saving.
 
 #include "app/LaunchReport.h"
 #include "engine/EngineTypes.h"
 #include "engine/base/Number.h"
+#include "engine/io/FileSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/HeadlessBackend.h"
@@ -13,7 +16,12 @@
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
@@ -26,6 +34,7 @@ struct Options
     std::string scene = "Launch";
     int frames = 600;
     std::string dataDir;
+    bool dataDirGiven = false;
 };
 
 bool ParseArguments(int argc, char** argv, Options& options)
@@ -52,7 +61,10 @@ bool ParseArguments(int argc, char** argv, Options& options)
             }
         }
         else if (arg == "--data-dir")
+        {
             options.dataDir = value;
+            options.dataDirGiven = true;
+        }
         else
         {
             std::fprintf(stderr, "quorvane: unknown option %s\n", arg.c_str());
@@ -60,6 +72,39 @@ bool ParseArguments(int argc, char** argv, Options& options)
         }
     }
     return true;
+}
+
+// A --data-dir that can never be a data folder; empty when it may be one.
+std::string UnusableDataDir(const Options& options)
+{
+    if (!options.dataDirGiven) return {};
+    if (options.dataDir.empty()) return "quorvane: --data-dir needs a folder (an empty text names none)\n";
+    if (Engine::FileSystem::Exists(options.dataDir) && !Engine::FileSystem::IsDirectory(options.dataDir))
+        return "quorvane: --data-dir '" + options.dataDir + "' is not a folder\n";
+    return {};
+}
+
+// Makes the data folder and writes a probe file in it; when either fails, one line says which folder and why. The
+// game runs on, saving nothing.
+void CheckDataFolder(const std::string& folder)
+{
+    std::string error;
+    if (!Engine::FileSystem::CreateDirectories(folder, &error))
+    {
+        std::fprintf(stderr, "quorvane: error: the data folder cannot be made (%s); nothing will be saved\n",
+                     error.c_str());
+        return;
+    }
+    const std::string probe = Engine::FileSystem::Join(folder, ".write-test-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        std::fprintf(stderr, "quorvane: warning: the data folder '%s' cannot be written (%s); nothing will be saved\n",
+                     folder.c_str(), std::strerror(errno));
+        return;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
 }
 
 } // namespace
@@ -72,8 +117,14 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (!options.dataDir.empty())
-        Engine::Application::SetPersistentDataPath(options.dataDir);
+    if (const std::string unusable = UnusableDataDir(options); !unusable.empty())
+    {
+        std::fputs(unusable.c_str(), stderr);
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (options.dataDirGiven) Engine::Application::SetPersistentDataPath(options.dataDir);
+    CheckDataFolder(Engine::Application::PersistentDataPath());
 
     Engine::RegisterEngineTypes();
     QBTools::RegisterFrameworkTypes();
