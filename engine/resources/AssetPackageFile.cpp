@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <thread>
 
 namespace Engine
 {
@@ -186,23 +187,38 @@ Result ParseOnWorker(std::string bytes, bool (*parse)(std::string_view, AssetPac
 
 } // namespace
 
+template <class Job>
+void AssetPackageLoad::Begin(Job job)
+{
+    m_Work = std::make_shared<Work>();
+    std::thread(
+        [work = m_Work, job = std::move(job)]() mutable
+        {
+            Result result = job(work->stop);
+            const std::lock_guard<std::mutex> lock(work->mutex);
+            work->result = std::move(result);
+            work->finished = true;
+        })
+        .detach();
+}
+
 Ptr<AssetPackageLoad> AssetPackageFile::LoadFromFileAsync(std::string path)
 {
     auto load = New<AssetPackageLoad>();
     load->m_Name = FileSystem::FileName(path);
-    load->m_Work = std::async(std::launch::async,
-                              [path = std::move(path)]
-                              {
-                                  std::string error;
-                                  std::optional<std::string> bytes = FileSystem::ReadFile(path, &error);
-                                  if (!bytes)
-                                  {
-                                      AssetPackageLoad::Result failed;
-                                      failed.error = error;
-                                      return failed;
-                                  }
-                                  return ParseOnWorker<AssetPackageLoad::Result>(std::move(*bytes), &Parse);
-                              });
+    load->Begin(
+        [path = std::move(path)](const std::atomic<bool>& stop)
+        {
+            std::string error;
+            std::optional<std::string> bytes = FileSystem::ReadFile(path, &error, &stop);
+            if (!bytes || stop)
+            {
+                AssetPackageLoad::Result failed;
+                failed.error = error;
+                return failed;
+            }
+            return ParseOnWorker<AssetPackageLoad::Result>(std::move(*bytes), &Parse);
+        });
     return Ptr<AssetPackageLoad>(std::move(load));
 }
 
@@ -210,16 +226,27 @@ Ptr<AssetPackageLoad> AssetPackageFile::LoadFromMemoryAsync(std::string name, st
 {
     auto load = New<AssetPackageLoad>();
     load->m_Name = std::move(name);
-    load->m_Work = std::async(std::launch::async, [bytes = std::move(bytes)]() mutable
-                              { return ParseOnWorker<AssetPackageLoad::Result>(std::move(bytes), &Parse); });
+    load->Begin([bytes = std::move(bytes)](const std::atomic<bool>&) mutable
+                { return ParseOnWorker<AssetPackageLoad::Result>(std::move(bytes), &Parse); });
     return Ptr<AssetPackageLoad>(std::move(load));
+}
+
+AssetPackageLoad::~AssetPackageLoad()
+{
+    if (m_Work) m_Work->stop = true;
 }
 
 bool AssetPackageLoad::IsDone()
 {
     if (m_Done) return true;
-    if (!m_Work.valid() || m_Work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    Result result = m_Work.get();
+    if (!m_Work) return false;
+    Result result;
+    {
+        const std::lock_guard<std::mutex> lock(m_Work->mutex);
+        if (!m_Work->finished) return false;
+        result = std::move(m_Work->result);
+    }
+    m_Work.reset();
     m_Done = true;
     if (result.ok)
         m_Package = AssetPackageFile::Provided(Ptr<AssetPackageFile>(New<AssetPackageFile>(m_Name, std::move(result.contents))));

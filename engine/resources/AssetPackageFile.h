@@ -18,9 +18,11 @@
 #include "engine/base/Ptr.h"
 #include "engine/resources/AssetPackage.h"
 
+#include <atomic>
 #include <cstdint>
-#include <future>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,10 +102,13 @@ private:
     bool m_Unloaded = false;
 };
 
-// A package load running on a worker thread.
+// A package load running on a worker thread. Dropping a load that has not finished never waits for the worker: the
+// worker is told to stop (a file read stops between its chunks) and ends on its own, keeping what it shares with the
+// load alive until then.
 class AssetPackageLoad : public RefObject
 {
 public:
+    ~AssetPackageLoad() override;
     // True once the worker has finished (checked without waiting); the result is taken on the calling thread.
     bool IsDone();
     // After IsDone: the package, or null when the file was missing or refused (see Error).
@@ -118,9 +123,20 @@ private:
         std::string error;
         bool ok = false;
     };
+    // Between the load and its worker.
+    struct Work
+    {
+        std::mutex mutex;
+        bool finished = false;
+        Result result;
+        std::atomic<bool> stop{false};
+    };
+    // Runs `job` on a detached worker; its result is handed over through the shared state.
+    template <class Job>
+    void Begin(Job job);
 
     std::string m_Name;
-    std::future<Result> m_Work;
+    std::shared_ptr<Work> m_Work;
     bool m_Done = false;
     Ptr<AssetPackageFile> m_Package;
     std::string m_Error;

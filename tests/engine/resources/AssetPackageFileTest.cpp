@@ -1,5 +1,6 @@
 #include "engine/resources/AssetPackageFile.h"
 
+#include "engine/io/FileFaults.h"
 #include "engine/io/FileSystem.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Template.h"
@@ -10,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -188,5 +191,54 @@ TEST_F(AssetPackageFileTest, AFolderBecomesAPackageFileThatLoadsOnAWorker)
     EXPECT_FALSE(incomplete.AddFolder(source.Path(), "p", {"Scenes/Absent.json"}, error));
     EXPECT_THAT(error, HasSubstr("the scene 'Scenes/Absent.json' is not in"));
 }
+
+#if QUORVANE_FILE_FAULTS
+// Dropping a load whose worker is still reading (a routine stopped, a scene unloaded) must not wait for the worker:
+// here the worker is held inside its read until after the drop, so a drop that waited would never return.
+TEST_F(AssetPackageFileTest, DroppingAnUnfinishedLoadDoesNotWaitForTheWorker)
+{
+    AssetPackageWriter writer;
+    ASSERT_TRUE(writer.AddAsset("texts/hello.txt", "hello"));
+    std::string error;
+    const std::string file = m_DataDir.File("Common");
+    ASSERT_TRUE(writer.WriteFile(file, error)) << error;
+
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool open = false;
+        bool left = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    Engine::FileFaults::SetHook(
+        [gate, file](Engine::FileFaults::Op op, const std::string& path)
+        {
+            if (op != Engine::FileFaults::Op::Read || path != file) return 0;
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            gate->entered = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&] { return gate->open; });
+            gate->left = true;
+            gate->changed.notify_all();
+            return 0;
+        });
+    {
+        Ptr<Engine::AssetPackageLoad> load = AssetPackageFile::LoadFromFileAsync(file);
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->entered; }));
+        EXPECT_FALSE(load->IsDone());
+        lock.unlock();
+        load = nullptr; // returns at once: the worker is still held
+    }
+    std::unique_lock<std::mutex> lock(gate->mutex);
+    gate->open = true;
+    gate->changed.notify_all();
+    EXPECT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->left; }));
+    lock.unlock();
+    Engine::FileFaults::Clear();
+}
+#endif
 
 } // namespace
