@@ -45,10 +45,12 @@ void Finish(const Engine::Ptr<QBBundle>& bundle, const Engine::Ptr<Engine::Asset
     bundle->SetState(EBundleState::Loaded);
 }
 
+// At least one frame, whatever the worker's pace: a load always answers in a later frame than its request.
 Engine::Routine WaitFor(Engine::Ptr<Engine::AssetPackageLoad> load)
 {
-    while (!load->IsDone())
+    do
         co_await Engine::NextFrame{};
+    while (!load->IsDone());
 }
 
 // Starts `routine` on the facade's behaviour, as every asynchronous step of the package loaders runs.
