@@ -1,6 +1,7 @@
 #include "framework/util/EngineExtensions.h"
 
 #include "engine/base/Number.h"
+#include "engine/base/Text.h"
 #include "engine/runtime/Console.h"
 
 namespace QBTools::EngineExtensions
@@ -52,7 +53,7 @@ int32_t ParseInt(std::string_view text, int32_t defaultValue)
     int32_t v = 0;
     if (Engine::Number::TryParse(CommaToPoint(text), v, Engine::NumberStyles::Any))
         return v;
-    QBLog::Log("Error", "Unable to Parse int from string: " + std::string(text));
+    QBLog::Log("Error", "Unable to Parse int from string: " + Engine::Text::Excerpt(text));
     return defaultValue;
 }
 
@@ -63,7 +64,7 @@ float ParseFloat(std::string_view text, float defaultValue)
     float v = 0;
     if (Engine::Number::TryParse(CommaToPoint(text), v, Engine::NumberStyles::Any))
         return v;
-    QBLog::Log("Error", "Unable to Parse float from string: " + std::string(text));
+    QBLog::Log("Error", "Unable to Parse float from string: " + Engine::Text::Excerpt(text));
     return defaultValue;
 }
 
@@ -74,7 +75,7 @@ double ParseDouble(std::string_view text, double defaultValue)
     double v = 0;
     if (Engine::Number::TryParse(CommaToPoint(text), v, Engine::NumberStyles::Any))
         return v;
-    QBLog::Log("Error", "Unable to Parse double from string: " + std::string(text));
+    QBLog::Log("Error", "Unable to Parse double from string: " + Engine::Text::Excerpt(text));
     return defaultValue;
 }
 

@@ -143,7 +143,7 @@ Value ParseElement(pugi::xml_node node, int depth);
 Value Hardcoded(std::string_view typeName)
 {
     QBLog::LogRed("CollectionSerializer::Unserialized - Type Need to be Hardcoded, or need Constructor(void) : " +
-                  std::string(typeName));
+                  Engine::Text::Excerpt(typeName));
     Engine::Console::Break();
     return {};
 }
@@ -189,7 +189,7 @@ Engine::Hashtable TableFromXML(pugi::xml_node node, int depth)
         tableNode = FirstElement(node);
         if (!tableNode)
         {
-            QBLog::LogRed("Error", "XMLNode read as Hastable " + std::string(node.name()) +
+            QBLog::LogRed("Error", "XMLNode read as Hastable " + Engine::Text::Excerpt(node.name()) +
                                        " is invalid, please check it's loading way");
             Engine::Console::Break();
             return nullptr;
@@ -278,7 +278,7 @@ std::optional<std::string> CollectionSerializer::GetValueType(pugi::xml_node nod
     const std::string_view name = BareName(attribute.value());
     if (!IsKnownType(name))
     {
-        Unserialized(std::string(attribute.value()) + " is unsupported");
+        Unserialized(Engine::Text::Excerpt(attribute.value()) + " is unsupported");
         return std::nullopt;
     }
     return std::string(name);
@@ -325,7 +325,7 @@ pugi::xml_node CollectionSerializer::ContainerNode(pugi::xml_node node, const ch
     if (std::string_view(node.name()) == name) return node;
     pugi::xml_node first = FirstElement(node);
     if (!first)
-        QBLog::LogRed("Error", "XMLNode read as " + std::string(name) + " " + node.name() +
+        QBLog::LogRed("Error", "XMLNode read as " + std::string(name) + " " + Engine::Text::Excerpt(node.name()) +
                                    " is invalid, please check it's loading way");
     return first;
 }

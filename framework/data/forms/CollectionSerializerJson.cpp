@@ -464,7 +464,7 @@ private:
             out = l;
             return true;
         }
-        QBLog::Log("Error", "JSON number could not be read: " + std::string(number));
+        QBLog::Log("Error", "JSON number could not be read: " + Engine::Text::Excerpt(number));
         out = -1;
         return true;
     }

@@ -36,7 +36,7 @@ std::string_view Token(std::string_view buffer, int& index)
 void ReportInvalid(std::string_view word, std::string_view text)
 {
     QBLog::LogRed("Error", std::string(word) + " is invalid, please check it's loading way");
-    QBLog::LogRed("Error", text);
+    QBLog::LogRed("Error", Engine::Text::Excerpt(text));
     Engine::Console::Break();
 }
 
@@ -337,7 +337,7 @@ void StringSerializer::UnSerializeS(std::string_view buffer, int& index, std::st
         result.clear();
         index = static_cast<int>(buffer.size());
         QBLog::LogRed("Error", "string is invalid, please check it's loading way");
-        QBLog::LogRed("Error", buffer);
+        QBLog::LogRed("Error", Engine::Text::Excerpt(buffer));
         Engine::Console::Break();
         return;
     }

@@ -383,7 +383,7 @@ void Localization::OnStartElement(std::string_view name, const XmlAttributes& at
     ReplaceNonBreakableSpaces(chars);
     std::string text = Trim(Engine::Text::Utf16ToUtf8(chars));
     if (!m_LocalizedTexts.emplace(id, std::move(text)).second)
-        QBLog::LogRed("Errors", "You have entered the same entry twice: " + id);
+        QBLog::LogRed("Errors", "You have entered the same entry twice: " + Engine::Text::Excerpt(id));
 }
 
 std::string Localization::GetLanguage()

@@ -7,6 +7,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneFile.h"
 #include "framework/data/forms/CollectionSerializer.h"
+#include "framework/data/forms/StringSerializer.h"
 #include "framework/data/forms/TypedBinarySerializer.h"
 #include "framework/data/sheets/TBLSerializerDefaultLit.h"
 #include "tests/support/TestEnvironment.h"
@@ -196,6 +197,19 @@ TEST_F(NestingDepthTest, ErrorLinesQuoteAShortPrefix)
     EXPECT_LT(error.size(), 400u);
     EXPECT_FALSE(Engine::SceneFile::Parse("[\"" + huge, "Big.json", error));
     EXPECT_LT(error.size(), 400u);
+
+    m_Log.Clear();
+    Engine::Value prototype(0);
+    int index = 0;
+    QBTools::StringSerializer::UnSerializeS(huge, index, prototype);
+    CollectionSerializer::DecodeJson(std::string(1 << 20, '1') + "e");
+    std::string unterminated = "\"" + huge;
+    index = 0;
+    std::string text;
+    QBTools::StringSerializer::UnSerializeS(unterminated, index, text);
+    ASSERT_GE(m_Log.Lines().size(), 4u);
+    for (const auto& line : m_Log.Lines())
+        EXPECT_LT(line.text.size(), 400u) << line.text.substr(0, 100);
 
     try
     {
