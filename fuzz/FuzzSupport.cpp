@@ -5,6 +5,8 @@
 #include "engine/runtime/Console.h"
 #include "framework/FrameworkTypes.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,15 +14,24 @@
 namespace QuorvaneFuzz
 {
 
+std::string TemporaryFolder(const char* name)
+{
+    std::error_code ec;
+    const bool memory = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0;
+    const std::filesystem::path base =
+        memory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string folder = (base / (std::string("quorvane-fuzz-") + name + "-XXXXXX")).string();
+    if (!mkdtemp(folder.data())) std::abort();
+    return folder;
+}
+
 void Setup()
 {
     static const bool done = []
     {
         // QUORVANE_FUZZ_VERBOSE=1 prints the readers' lines, to see what an input did.
         Engine::Console::SetMuted(std::getenv("QUORVANE_FUZZ_VERBOSE") == nullptr);
-        std::string folder = (std::filesystem::temp_directory_path() / "quorvane-fuzz-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-        Engine::Application::SetPersistentDataPath(folder);
+        Engine::Application::SetPersistentDataPath(TemporaryFolder("data"));
         Engine::RegisterEngineTypes();
         QBTools::RegisterFrameworkTypes();
         return true;

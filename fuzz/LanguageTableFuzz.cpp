@@ -11,9 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QuorvaneFuzz::Setup();
-    static const std::string content = [] {
-        char pattern[] = "/tmp/quorvane-fuzz-content-XXXXXX";
-        const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";
+    static const std::string content = []
+    {
+        const std::string dir = QuorvaneFuzz::TemporaryFolder("content");
         Engine::FileSystem::CreateDirectories(dir + "/Resources/Localization");
         Engine::Application::SetContentPath(dir);
         return dir;
