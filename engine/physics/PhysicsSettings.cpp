@@ -20,8 +20,9 @@ using Json = nlohmann::json;
 
 std::unique_ptr<PhysicsSettings>& Loaded()
 {
-    static std::unique_ptr<PhysicsSettings> settings;
-    return settings;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static auto* settings = new std::unique_ptr<PhysicsSettings>();
+    return *settings;
 }
 
 // A fault in the file, reported in one line.

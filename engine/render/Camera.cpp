@@ -68,8 +68,9 @@ bool IsLive(const Camera& camera)
 // The render step's working list, kept between frames so that it allocates once.
 std::vector<Ptr<Camera>>& RenderOrder()
 {
-    static std::vector<Ptr<Camera>> order;
-    return order;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static auto* order = new std::vector<Ptr<Camera>>();
+    return *order;
 }
 
 template <class Hook>
