@@ -382,28 +382,41 @@ bool RemoveFile(const std::string& path, std::string* error, std::string_view wi
     return Fail(error, ErrnoText("cannot delete", path));
 }
 
-bool Rename(const std::string& from, const std::string& to, std::string* error, std::string_view within)
+namespace
+{
+
+// The two ends of a rename or a link, each folder opened and checked.
+struct Ends
 {
     Folder source;
     Folder dest;
     std::string fromName;
     std::string toName;
-    if (!OpenTarget(from, within, source, fromName, error) || !OpenTarget(to, within, dest, toName, error))
-        return false;
-    if (Injected(Step::Rename, to) || ::renameat(source.Fd(), fromName.c_str(), dest.Fd(), toName.c_str()) != 0)
+
+    bool Open(const std::string& from, const std::string& to, std::string_view within, std::string* error)
+    {
+        return OpenTarget(from, within, source, fromName, error) && OpenTarget(to, within, dest, toName, error);
+    }
+};
+
+} // namespace
+
+bool Rename(const std::string& from, const std::string& to, std::string* error, std::string_view within)
+{
+    Ends ends;
+    if (!ends.Open(from, to, within, error)) return false;
+    if (Injected(Step::Rename, to) ||
+        ::renameat(ends.source.Fd(), ends.fromName.c_str(), ends.dest.Fd(), ends.toName.c_str()) != 0)
         return Fail(error, ErrnoText("cannot rename to '" + to + "'", from));
-    return SyncFolder(dest, error);
+    return SyncFolder(ends.dest, error);
 }
 
 bool Link(const std::string& from, const std::string& to, std::string* error, std::string_view within)
 {
-    Folder source;
-    Folder dest;
-    std::string fromName;
-    std::string toName;
-    if (!OpenTarget(from, within, source, fromName, error) || !OpenTarget(to, within, dest, toName, error))
-        return false;
-    if (Injected(Step::Link, to) || ::linkat(source.Fd(), fromName.c_str(), dest.Fd(), toName.c_str(), 0) != 0)
+    Ends ends;
+    if (!ends.Open(from, to, within, error)) return false;
+    if (Injected(Step::Link, to) ||
+        ::linkat(ends.source.Fd(), ends.fromName.c_str(), ends.dest.Fd(), ends.toName.c_str(), 0) != 0)
         return Fail(error, ErrnoText("cannot link '" + to + "' to", from));
     return true;
 }
