@@ -1,5 +1,6 @@
 #include "app/LaunchReport.h"
 
+#include "app/ScreenReport.h"
 #include "app/TestRoot.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/runtime/Console.h"
@@ -23,6 +24,7 @@ void RegisterAppTypes()
 {
     Engine::TypeRegistry::Register<LaunchReport, Engine::Behaviour>("QuorvaneApp.LaunchReport")
         .Field("m_Message", &LaunchReport::m_Message);
+    Engine::TypeRegistry::Register<ScreenReport, Engine::Behaviour>("QuorvaneApp.ScreenReport");
     RegisterTestRootTypes();
 }
 

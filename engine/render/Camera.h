@@ -27,6 +27,7 @@ namespace Engine
 {
 
 class Backend;
+void RegisterEngineTypes();
 
 // What the camera clears before drawing: the sky, its background colour, the depth only, or nothing.
 QB_ENUM(CameraClearFlags, int, Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4)
@@ -115,6 +116,9 @@ public:
     void OnDisable() override;
 
 private:
+    // Scene files set the fields below.
+    friend void RegisterEngineTypes();
+
     // Camera space point of a viewport point, at depth position.z in front of the camera.
     Vector3 ViewportToCameraSpace(const Vector3& position) const;
 

@@ -48,13 +48,8 @@ void HeadlessBackend::BeginFrame(float dt)
 
 FrameImage HeadlessBackend::CaptureFrame()
 {
-    FrameImage image;
-    image.width = Screen::Width();
-    image.height = Screen::Height();
-    image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 0);
-    for (size_t i = 3; i < image.rgba.size(); i += 4)
-        image.rgba[i] = 255;
-    return image;
+    m_Renderer.RenderScreen();
+    return m_Renderer.Image();
 }
 
 AudioSink* HeadlessBackend::AudioOutput()

@@ -1,11 +1,12 @@
 #pragma once
 // The backend of tests and of the command-line job: a manual clock that advances by the frame time the player is
-// given, no window, a blank frame of the screen size, the sound mixed into a null or capturing sink, SIGINT/SIGTERM
-// turned into a close request, and scripted input and screen.
+// given, no window, the screen drawn only when a capture reads it, the sound mixed into a null or capturing sink,
+// SIGINT/SIGTERM turned into a close request, and scripted input and screen.
 
 #include "engine/audio/CaptureAudioSink.h"
 #include "engine/audio/NullAudioSink.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/runtime/Backend.h"
 #include "engine/runtime/Screen.h"
 
@@ -35,6 +36,7 @@ public:
 
     double RealTime() override { return m_Clock; }
     void BeginFrame(float dt) override;
+    // The screen drawn now by the frame renderer (cameras' clears and what they see).
     FrameImage CaptureFrame() override;
     bool CloseRequested() override;
     AudioSink* AudioOutput() override;
@@ -87,6 +89,7 @@ public:
 private:
     Options m_Options;
     double m_Clock = 0;
+    FrameRenderer m_Renderer;
     NullAudioSink m_NullSink;
     CaptureAudioSink m_Capture;
 };

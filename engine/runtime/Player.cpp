@@ -111,7 +111,7 @@ int Player::Run(int maxFrames, float dt)
     int frames = 0;
     while (!m_Quit && (maxFrames <= 0 || frames < maxFrames))
     {
-        RunFrame(dt);
+        RunFrame(m_Backend->WaitForNextFrame(dt));
         ++frames;
     }
     return frames;

@@ -29,8 +29,9 @@ public:
 
     // Runs one frame of `dt` seconds (a negative dt counts as 0). Does nothing once the player has quit.
     void RunFrame(float dt);
-    // Runs frames of `dt` seconds until the application quits or `maxFrames` frames ran (0: no limit).
-    // Returns the number of frames run.
+    // Runs frames until the application quits or `maxFrames` frames ran (0: no limit), each as long as the backend's
+    // WaitForNextFrame says: `dt` seconds headless, the real time of the frame in a window. Returns the number of
+    // frames run.
     int Run(int maxFrames, float dt = 1.0f / 60.0f);
 
     // The quit sequence, at once: OnAppQuit of every running behaviour, the quit hooks, the preference store saved.
