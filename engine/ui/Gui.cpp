@@ -230,6 +230,14 @@ void ApplyTypedText(std::string& text)
     if (!sawBackspace && Input::GetKeyDown(KeyCode::Backspace)) removeLast();
 }
 
+// A control that only shows: its background and its text in the normal look.
+void StaticControl(const char* control, const Rect& position, std::string_view text, const GuiStyle& style)
+{
+    RequirePass(control);
+    AddBackground(position, style.normal.background);
+    AddText(position, text, style, style.normal);
+}
+
 int NextId()
 {
     return ++Get().nextId;
@@ -281,9 +289,7 @@ void Gui::Label(const Rect& position, std::string_view text)
 
 void Gui::Label(const Rect& position, std::string_view text, const GuiStyle& style)
 {
-    RequirePass("Label");
-    AddBackground(position, style.normal.background);
-    AddText(position, text, style, style.normal);
+    StaticControl("Label", position, text, style);
 }
 
 void Gui::Box(const Rect& position, std::string_view text)
@@ -293,9 +299,7 @@ void Gui::Box(const Rect& position, std::string_view text)
 
 void Gui::Box(const Rect& position, std::string_view text, const GuiStyle& style)
 {
-    RequirePass("Box");
-    AddBackground(position, style.normal.background);
-    AddText(position, text, style, style.normal);
+    StaticControl("Box", position, text, style);
 }
 
 bool Gui::Button(const Rect& position, std::string_view text)

@@ -18,17 +18,6 @@ void Head(const Vector3& target, const Vector3& d, const Vector3& s, float size)
     Engine::DebugDraw::Line(target, target - (d + s) * size);
 }
 
-// The ends of an arrow with a margin: moved m inward when the arrow is longer than 2m.
-void ApplyMargin(float margin, Vector3& origin, Vector3& target)
-{
-    const Vector3 d = DebugDrawTools::Direction(origin, target);
-    if ((target - origin).SqrMagnitude() > 4 * margin * margin)
-    {
-        origin += d * margin;
-        target -= d * margin;
-    }
-}
-
 void Arrow(const Vector3& origin, const Vector3& target, float size)
 {
     const Vector3 d = DebugDrawTools::Direction(origin, target);
@@ -43,6 +32,19 @@ void WideArrow(const Vector3& origin, const Vector3& target, float size)
     Engine::DebugDraw::Line(origin - s * size, target - (d + s) * size);
     Engine::DebugDraw::Line(origin + s * size, target - (d - s) * size);
     Head(target, d, s, size);
+}
+
+// Draws an arrow whose ends move `margin` inward when it is longer than twice the margin.
+void WithMargin(float margin, Vector3 origin, Vector3 target, float size,
+                void (*draw)(const Vector3&, const Vector3&, float))
+{
+    const Vector3 d = DebugDrawTools::Direction(origin, target);
+    if ((target - origin).SqrMagnitude() > 4 * margin * margin)
+    {
+        origin += d * margin;
+        target -= d * margin;
+    }
+    draw(origin, target, size);
 }
 
 } // namespace
@@ -81,10 +83,7 @@ void DebugDrawTools::DrawArrow(float margin, const Vector3& origin, const Vector
 
 void DebugDrawTools::DrawArrow(float margin, const Vector3& origin, const Vector3& target, float arrowSize)
 {
-    Vector3 from = origin;
-    Vector3 to = target;
-    ApplyMargin(margin, from, to);
-    Arrow(from, to, arrowSize);
+    WithMargin(margin, origin, target, arrowSize, &Arrow);
 }
 
 void DebugDrawTools::DrawWideArrow(const Vector3& origin, const Vector3& target)
@@ -104,10 +103,7 @@ void DebugDrawTools::DrawWideArrow(float margin, const Vector3& origin, const Ve
 
 void DebugDrawTools::DrawWideArrow(float margin, const Vector3& origin, const Vector3& target, float arrowSize)
 {
-    Vector3 from = origin;
-    Vector3 to = target;
-    ApplyMargin(margin, from, to);
-    WideArrow(from, to, arrowSize);
+    WithMargin(margin, origin, target, arrowSize, &WideArrow);
 }
 
 void DebugDrawTools::DrawCross(const Vector3& center, float radius, const Engine::Color& color)
