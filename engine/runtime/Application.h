@@ -9,8 +9,10 @@
 namespace Engine
 {
 
+// WebPlayer is the old browser plug-in player, WebGLPlayer a build that runs in a browser's WebGL canvas.
 QB_ENUM(RuntimePlatform, int, LinuxPlayer = 0, WindowsPlayer = 1, OSXPlayer = 2, Android = 3, IPhonePlayer = 4,
-        WebPlayer = 5, PS4 = 6, XboxOne = 7, Switch = 8, LinuxEditor = 9, WindowsEditor = 10, OSXEditor = 11)
+        WebPlayer = 5, PS4 = 6, XboxOne = 7, Switch = 8, LinuxEditor = 9, WindowsEditor = 10, OSXEditor = 11,
+        WebGLPlayer = 12)
 
 // The numbers in which a device reports its language.
 QB_ENUM(SystemLanguage, int, Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5,

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/FrameHooks.h"
@@ -11,6 +12,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Gui.h"
 
 #include <algorithm>
 
@@ -97,6 +99,8 @@ void Player::RunFrame(float dt)
     FrameHooks::Run(FramePhase::AfterFrame);
     world.LatePass();
     Camera::RenderAll(*m_Backend);
+    DebugDraw::RunPass();
+    Gui::RunPass();
     m_Backend->Render();
     FrameHooks::Run(FramePhase::AfterRender);
     world.EndOfFrame();

@@ -7,7 +7,8 @@
 //   4. OnFirstFrame of every behaviour not yet started, then OnFrame of every running behaviour;
 //   5. routines waiting for the next frame or for a time;
 //   6. OnLateFrame;
-//   7. render: each enabled camera in depth order (pre-cull, pre-render, draw, post-render), then screen captures;
+//   7. render: each enabled camera in depth order (pre-cull, pre-render, draw, post-render), OnDebugDraw (while debug
+//      drawing is on) and OnImmediateGui of every running behaviour, the backend's drawing, then screen captures;
 //   8. end of frame: teardown of destroyed objects, routines waiting for the end of the frame; then quit when asked.
 // One player runs at a time; tests make one and drive frames with RunFrame(1.0f / 60).
 

@@ -10,6 +10,8 @@
 //   OnTeardown    once, at the end of the frame in which it (or its object) was destroyed, or at scene unload
 //   OnAppPause, OnAppFocus, OnAppQuit   application notifications
 //   OnPreCull, OnPreRender, OnPostRender   on the behaviours of a camera's object, around that camera's drawing
+//   OnDebugDraw   once per frame at the render step, while debug drawing is on (DebugDraw)
+//   OnImmediateGui   once per frame at the render step, after the cameras (Gui)
 //   OnTriggerEnter/Stay/Exit, OnCollisionEnter/Stay/Exit   physics contacts of the object's colliders or body
 // An exception thrown from a hook is caught by the player, logged with its stack trace, and the frame goes on.
 
@@ -49,6 +51,12 @@ public:
     virtual void OnPreCull() {}
     virtual void OnPreRender() {}
     virtual void OnPostRender() {}
+
+    // At the render step (Player step 7), on every running behaviour in creation order: world lines for the frame's
+    // debug drawing, only while DebugDraw::Enabled(); then the frame's immediate-mode GUI (Engine::Gui calls belong
+    // here and nowhere else).
+    virtual void OnDebugDraw() {}
+    virtual void OnImmediateGui() {}
 
     // After a physics step, on the enabled behaviours of both objects of a contact (and of the rigid bodies' objects):
     // when a trigger starts, goes on or stops overlapping `other`, and when a solid collider starts, goes on or stops

@@ -433,15 +433,18 @@ void World::KeepAcrossLoads(SceneObject& object)
 
 // ---- passes ----
 
-void World::FixedStepPass()
+template <class Hook>
+void World::RunningPass(Hook hook)
 {
     for (size_t i = 0; i < m_Behaviours.size(); ++i)
     {
         Behaviour* b = m_Behaviours[i];
         if (b && b->m_EnableSent && b->m_Started && !b->IsDestroyed())
-            Call(*b, &Behaviour::OnFixedStep);
+            Call(*b, hook);
     }
 }
+
+void World::FixedStepPass() { RunningPass(&Behaviour::OnFixedStep); }
 
 void World::StartPass()
 {
@@ -464,25 +467,13 @@ void World::StartPass()
     m_StartBatch.clear();
 }
 
-void World::FramePass()
-{
-    for (size_t i = 0; i < m_Behaviours.size(); ++i)
-    {
-        Behaviour* b = m_Behaviours[i];
-        if (b && b->m_EnableSent && b->m_Started && !b->IsDestroyed())
-            Call(*b, &Behaviour::OnFrame);
-    }
-}
+void World::FramePass() { RunningPass(&Behaviour::OnFrame); }
 
-void World::LatePass()
-{
-    for (size_t i = 0; i < m_Behaviours.size(); ++i)
-    {
-        Behaviour* b = m_Behaviours[i];
-        if (b && b->m_EnableSent && b->m_Started && !b->IsDestroyed())
-            Call(*b, &Behaviour::OnLateFrame);
-    }
-}
+void World::LatePass() { RunningPass(&Behaviour::OnLateFrame); }
+
+void World::DebugDrawPass() { RunningPass(&Behaviour::OnDebugDraw); }
+
+void World::ImmediateGuiPass() { RunningPass(&Behaviour::OnImmediateGui); }
 
 void World::EndOfFrame()
 {

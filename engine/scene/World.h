@@ -47,6 +47,9 @@ public:
     void StartPass();
     void FramePass();
     void LatePass();
+    // OnDebugDraw / OnImmediateGui of every running behaviour (the render step's debug lines and GUI).
+    void DebugDrawPass();
+    void ImmediateGuiPass();
     void EndOfFrame();
     void AppPause(bool paused);
     void AppFocus(bool focused);
@@ -63,6 +66,9 @@ public:
 private:
     template <class Hook>
     void Call(Behaviour& b, Hook hook);
+    // `hook` on every enabled, started, live behaviour in creation order.
+    template <class Hook>
+    void RunningPass(Hook hook);
     void RefreshSubtree(SceneObject& object, bool parentActive);
     void Create(Behaviour& b);
     void SetEnabledState(Behaviour& b, bool shouldRun);

@@ -40,6 +40,18 @@ void QBBehaviour::OnLateFrame()
         m_ComponentContainer.Get()->LateFrameUpdate();
 }
 
+void QBBehaviour::OnImmediateGui()
+{
+    if (m_ComponentContainer)
+        m_ComponentContainer.Get()->DebugGui();
+}
+
+void QBBehaviour::OnDebugDraw()
+{
+    if (m_ComponentContainer)
+        m_ComponentContainer.Get()->DebugDraw();
+}
+
 void QBBehaviour::OnTeardown()
 {
     if (Engine::Application::IsPlaying())

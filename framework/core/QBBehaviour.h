@@ -1,7 +1,8 @@
 #pragma once
 // QBBehaviour: the base of every behaviour component of the system. It owns one QBObject, its component container,
-// made on first use, and forwards the engine's frame, fixed-step and late calls to it. A subclass that overrides a
-// hook and still wants the container passes calls the base hook.
+// made on first use, and forwards the engine's frame, fixed-step and late calls to it, the immediate-mode GUI pass to
+// its DebugGui and the debug drawing pass to its DebugDraw. A subclass that overrides a hook and still wants the
+// container passes calls the base hook.
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
@@ -30,6 +31,8 @@ public:
     void OnFixedStep() override;
     void OnLateFrame() override;
     void OnTeardown() override;
+    void OnImmediateGui() override;
+    void OnDebugDraw() override;
 
     // The scene object's name without the engine's clone suffixes.
     std::string CleanedName() const;

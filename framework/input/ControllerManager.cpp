@@ -3,8 +3,11 @@
 #include "engine/base/Exception.h"
 #include "engine/input/KeyCode.h"
 #include "engine/runtime/Application.h"
-#include "framework/input/EContinuousGesture.h"
+#include "framework/input/Controller.h"
 
+#include "framework/util/EngineExtensions.h"
+
+#include <algorithm>
 #include <array>
 
 namespace QBTools
@@ -60,6 +63,34 @@ void ControllerManager::Initialize()
     QBManager<ControllerManager>::Initialize();
     InitDefaultControls();
     InitSaveFile();
+}
+
+void ControllerManager::FrameUpdate()
+{
+    QBManager<ControllerManager>::FrameUpdate();
+    // By index: a controller may register or unregister controllers from its frame step.
+    for (size_t i = 0; i < m_Controllers.size(); ++i)
+    {
+        const Engine::Ptr<Controller> controller = m_Controllers[i];
+        if (controller->Enabled()) controller->FrameUpdate();
+    }
+}
+
+// ---- controllers ----
+
+void ControllerManager::RegisterController(const Engine::Ptr<Controller>& controller, bool initialize)
+{
+    if (!EngineExtensions::IsValid(controller, "ControllerManager.RegisterController.controller")) return;
+    if (initialize) controller->Initialize();
+    m_Controllers.push_back(controller);
+}
+
+void ControllerManager::UnRegisterController(const Engine::Ptr<Controller>& controller)
+{
+    if (!EngineExtensions::IsValid(controller, "ControllerManager.UnRegisterController.controller")) return;
+    controller->Shutdown();
+    const auto it = std::find(m_Controllers.begin(), m_Controllers.end(), controller);
+    if (it != m_Controllers.end()) m_Controllers.erase(it);
 }
 
 // ---- the default table ----
@@ -126,6 +157,17 @@ std::string ControllerManager::GetControllerSaveKey(int player)
     return std::to_string(player) + "-Controller";
 }
 
+std::string ControllerManager::GetSaveAxis(int player, EController controller, EButton button)
+{
+    return std::to_string(player) + "-" + Engine::EnumName(controller) + "-" + Engine::EnumName(button) + "-Axis";
+}
+
+std::string ControllerManager::GetAxisName(EAxis axis, int controllerIndex)
+{
+    // Wide: an index at the top of the range must not overflow.
+    return Engine::EnumName(axis) + "_" + std::to_string(int64_t{controllerIndex} + 1);
+}
+
 EController ControllerManager::DefaultController()
 {
     const Engine::RuntimePlatform platform = Engine::Application::Platform();
@@ -150,25 +192,58 @@ void ControllerManager::InitSaveFile()
 
 // ---- stored bindings ----
 
+int ControllerManager::DefaultInt(const std::string& key) const
+{
+    const Engine::Value value = SaveFile::ReadValue(m_SaveFile->Pattern(), Engine::Value(key));
+    return value.Is<int>() ? value.As<int>() : 0;
+}
+
 int ControllerManager::StoredInt(const std::string& key, const char* operation) const
 {
     const Engine::Value value = m_SaveFile->GetValue(key);
     if (value.Is<int>()) return value.As<int>();
     // None: the save file has already logged the unknown key.
-    if (!value.IsNone())
-        QBLog::LogRed("Error", std::string("ControllerManager.") + operation + "() failed - '" + key +
-                                   "' does not hold an integer: " + value.ToString());
-    return 0;
+    if (value.IsNone()) return 0;
+    const std::string failure = std::string("ControllerManager.") + operation + "() failed - '" + key + "' ";
+    if (value.Is<Engine::ArrayList>())
+    {
+        QBLog::LogRed("Error", failure + "holds an axis, not an integer: " + value.ToString());
+        return 0;
+    }
+    const int fallback = DefaultInt(key);
+    QBLog::LogRed("Error", failure + "does not hold an integer: " + value.ToString() + " - reading its default " +
+                               std::to_string(fallback));
+    return fallback;
 }
 
 EController ControllerManager::GetController(int player) const
 {
-    return static_cast<EController>(StoredInt(GetControllerSaveKey(player), "GetController"));
+    const std::string key = GetControllerSaveKey(player);
+    const int stored = StoredInt(key, "GetController");
+    if (stored >= 0 && stored < static_cast<int>(EController::Count)) return static_cast<EController>(stored);
+    const int fallback = DefaultInt(key);
+    QBLog::LogRed("Error", "ControllerManager.GetController() failed - '" + key + "' holds no controller kind: " +
+                               std::to_string(stored) + " - reading its default " + std::to_string(fallback));
+    return static_cast<EController>(fallback);
+}
+
+void ControllerManager::SetController(int player, EController controller)
+{
+    m_SaveFile->SetValue(GetControllerSaveKey(player), IntValue(static_cast<int>(controller)));
+    SaveInputs();
 }
 
 Engine::Value ControllerManager::GetInputData(int player, EController controller, EButton button) const
 {
     return m_SaveFile->GetValue(GetSaveKey(player, controller, button));
+}
+
+void ControllerManager::SetInputData(int player, EController controller, EButton button, const Engine::Value& value)
+{
+    const Engine::EnumValue* member = value.AsEnum();
+    m_SaveFile->SetValue(GetSaveKey(player, controller, button),
+                         member ? IntValue(static_cast<int>(member->value)) : value);
+    SaveInputs();
 }
 
 int ControllerManager::GetInputAsKeyCode(int player, EController controller, EButton button) const
@@ -190,6 +265,36 @@ Engine::ArrayList ControllerManager::GetInputAsAxis(int player, EController cont
         QBLog::LogRed("Error", "ControllerManager.GetInputAsAxis() failed - '" + key +
                                    "' does not hold an axis: " + value.ToString());
     return nullptr;
+}
+
+void ControllerManager::SetInputAsKeyCode(int player, EController controller, EButton button, int keyCode)
+{
+    SetInputData(player, controller, button, IntValue(keyCode));
+}
+
+void ControllerManager::SetInputAsGesture(int player, EController controller, EButton button, int gesture)
+{
+    SetInputData(player, controller, button, IntValue(gesture));
+}
+
+void ControllerManager::SetInputAsGesture(int player, EController controller, EButton button,
+                                          EContinuousGesture gesture)
+{
+    SetInputAsGesture(player, controller, button, static_cast<int>(gesture));
+}
+
+void ControllerManager::SetInputAsAxis(int player, EController controller, EButton button, std::string_view axisName,
+                                       int axisSign)
+{
+    Engine::ArrayList axis;
+    axis.Add(Engine::Value(std::string(axisName)));
+    axis.Add(IntValue(axisSign));
+    SetInputData(player, controller, button, Engine::Value(axis));
+}
+
+void ControllerManager::SaveInputs()
+{
+    m_SaveFile->WriteSave();
 }
 
 } // namespace QBTools

@@ -186,6 +186,8 @@ public:
     static bool IsMobilePlatform();
     // The screen dpi used by the tolerances over 160.
     static float DpiScale();
+    // The screen dpi used by the tolerances and the gesture components (160 when the platform reported below 100).
+    float ScreenDpi() const { return m_ScreenDpi; }
 
     // Marks live record `i` (0 to TouchCount() - 1) Invalid, or InvalidLeave when it is in phase Leave, in the final
     // table and in the raw slot of its finger, so the mark lasts for the touch's life. An index outside the live
