@@ -276,6 +276,26 @@ Finder::NodePtr Finder::FindTransformUpwardStraightC(const NodePtr& node, std::s
     return PtrOf(FindObjectUpwardStraight(NodeOf(node), name, considerRoot, &Contains));
 }
 
+Finder::SceneObjectPtr Finder::FindSceneObjectUpwardStraight(const NodePtr& node, std::string_view name)
+{
+    return ObjectOf(FindObjectUpward(NodeOf(node), name, &Equal));
+}
+
+Finder::NodePtr Finder::FindTransformUpwardStraight(const NodePtr& node, std::string_view name)
+{
+    return PtrOf(FindObjectUpward(NodeOf(node), name, &Equal));
+}
+
+Finder::SceneObjectPtr Finder::FindSceneObjectUpwardStraightC(const NodePtr& node, std::string_view name)
+{
+    return ObjectOf(FindObjectUpward(NodeOf(node), name, &Contains));
+}
+
+Finder::NodePtr Finder::FindTransformUpwardStraightC(const NodePtr& node, std::string_view name)
+{
+    return PtrOf(FindObjectUpward(NodeOf(node), name, &Contains));
+}
+
 // ---- plural searches ----
 
 std::vector<Finder::SceneObjectPtr> Finder::FindSceneObjects(const SceneObjectPtr& root, std::string_view name,

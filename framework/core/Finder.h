@@ -5,7 +5,8 @@
 // object wins when names repeat. Naming scheme of the searches:
 //   result  SceneObject: a scene object; Transform: a node; a final 's': every match, in the order found.
 //   rule    no suffix: the name equals the text; C: the name contains the text; CA: contains, active objects only;
-//           Upward: the node, then each ancestor and that ancestor's direct children; UpwardStraight: the ancestors.
+//           Upward: the node, then each ancestor and that ancestor's direct children; UpwardStraight: the ancestors
+//           (the node forms without considerRoot: the relatives, as Upward).
 //   considerRoot: the root itself may match; otherwise only its descendants (or ancestors) are tested.
 // A single search given no root (null or destroyed) is the scene-wide lookup by exact name (FindInScene), which sees
 // active objects only; plural searches give an empty list without a root. Below a root, inactive objects are found
@@ -71,15 +72,19 @@ public:
 
     // Ancestors search: the object itself when considerRoot, then the parent, the grandparent...
     static SceneObjectPtr FindSceneObjectUpwardStraight(const SceneObjectPtr& obj, std::string_view name,
-                                                        bool considerRoot = false);
-    static SceneObjectPtr FindSceneObjectUpwardStraight(const NodePtr& node, std::string_view name,
-                                                        bool considerRoot = false);
-    static NodePtr FindTransformUpwardStraight(const NodePtr& node, std::string_view name, bool considerRoot = false);
+                                                        bool considerRoot);
+    static SceneObjectPtr FindSceneObjectUpwardStraight(const NodePtr& node, std::string_view name, bool considerRoot);
+    static NodePtr FindTransformUpwardStraight(const NodePtr& node, std::string_view name, bool considerRoot);
     static SceneObjectPtr FindSceneObjectUpwardStraightC(const SceneObjectPtr& obj, std::string_view name,
-                                                         bool considerRoot = false);
-    static SceneObjectPtr FindSceneObjectUpwardStraightC(const NodePtr& node, std::string_view name,
-                                                         bool considerRoot = false);
-    static NodePtr FindTransformUpwardStraightC(const NodePtr& node, std::string_view name, bool considerRoot = false);
+                                                         bool considerRoot);
+    static SceneObjectPtr FindSceneObjectUpwardStraightC(const NodePtr& node, std::string_view name, bool considerRoot);
+    static NodePtr FindTransformUpwardStraightC(const NodePtr& node, std::string_view name, bool considerRoot);
+    // NOTE: without considerRoot these node forms run the relatives search (as FindSceneObjectUpward and
+    // FindSceneObjectUpwardC do), not the ancestors search: callers written against them rely on it.
+    static SceneObjectPtr FindSceneObjectUpwardStraight(const NodePtr& node, std::string_view name);
+    static NodePtr FindTransformUpwardStraight(const NodePtr& node, std::string_view name);
+    static SceneObjectPtr FindSceneObjectUpwardStraightC(const NodePtr& node, std::string_view name);
+    static NodePtr FindTransformUpwardStraightC(const NodePtr& node, std::string_view name);
 
     // ---- Plural searches (every match once, in pre-order, the root first when it counts) ----
 
