@@ -36,6 +36,10 @@ QB_ENUM(ECommonState, int, Pause = 0, Error = 1, MapUnlock = 2, MapEnd = 3, Lock
 // CreditsPartnersOnly (bool), LevelToLoad (an EMap).
 QB_ENUM(EStateExchange, int, AppState = 0, PreCreditsState = 1, CreditsPartnersOnly = 2, LevelToLoad = 3, Count = 4)
 
+// The game's named roots (Finder references; the member name is the root object's name): Game, the gameplay root
+// made while the game's application state is entered; Canvas, the parent of every screen template and of the fader.
+QB_ENUM(ERoot, int, Game = 0, Canvas = 1)
+
 // Popup button objects bear these names.
 QB_ENUM(EPopUpButton, int, Cancel = 0, Retry = 1, Validate = 2, Close = 3)
 
