@@ -46,14 +46,20 @@ bool Printable(const LogState& s, std::string_view type)
     return it != s.types.end() && it->second;
 }
 
-// Drops the oldest whole lines once the trace passes its capacity, keeping about three quarters of it.
+// Drops the oldest whole lines once the trace passes its capacity, keeping about three quarters of it. When the cut
+// falls inside the last line (one message larger than that), the newest part of that message is kept instead, cut at
+// a character boundary, so the last lines before a failure are never lost.
 void CapTrace(std::string& trace)
 {
     if (trace.size() <= QBLog::c_TraceCapacity)
         return;
     size_t cut = trace.size() - QBLog::c_TraceCapacity * 3 / 4;
     const size_t lineEnd = trace.find('\n', cut);
-    cut = lineEnd == std::string::npos ? trace.size() : lineEnd + 1;
+    if (lineEnd != std::string::npos && lineEnd + 1 < trace.size())
+        cut = lineEnd + 1;
+    else
+        while (cut < trace.size() && (static_cast<unsigned char>(trace[cut]) & 0xC0) == 0x80)
+            ++cut;
     trace.erase(0, cut);
 }
 

@@ -3,7 +3,8 @@
 // printed. A printed line reads "{prefix}{time} - {type} - {text}" and goes to the console at the information
 // (plain), warning (yellow) or error (red) level; it is also appended to an in-memory trace.
 //
-// The trace keeps the newest lines only (about 4 MiB), so a kiosk running for days does not grow without bound.
+// The trace keeps the newest lines only (about 4 MiB), so a kiosk running for days does not grow without bound; a
+// single message larger than that keeps its newest part.
 
 #include "engine/base/Value.h"
 #include "engine/scene/Object.h"

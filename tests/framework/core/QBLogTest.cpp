@@ -123,6 +123,21 @@ TEST_F(QBLogTest, TheTraceKeepsOnlyItsNewestLines)
     EXPECT_EQ(trace.find("XX.XX - Error - 0" + chunk), std::string::npos);
 }
 
+TEST_F(QBLogTest, AMessageLargerThanTheTraceKeepsItsNewestPartWholeCharactersOnly)
+{
+    QBLog::Log("Error", "older line", false);
+    // Two-byte characters, then an odd-sized end: the plain cut would fall inside a character.
+    std::string message;
+    for (size_t i = 0; i < QBLog::c_TraceCapacity / 2; ++i)
+        message += "é";
+    message += "END!";
+    QBLog::Log("Error", message, false);
+    const std::string trace = QBLog::LogAsString();
+    EXPECT_EQ(trace.size(), QBLog::c_TraceCapacity * 3 / 4 - 1);
+    EXPECT_THAT(trace, testing::StartsWith("é"));
+    EXPECT_THAT(trace, testing::EndsWith("éEND!\n"));
+}
+
 TEST_F(QBLogTest, SaveLogsWritesTitleAndTraceUnderLogs)
 {
     QBLog::Log("Error", "one");
