@@ -16,6 +16,8 @@
 #include "framework/core/QBObject.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace QBTools
@@ -47,6 +49,10 @@ public:
         m_Range = nullptr;
     }
 
+    // Most values a bag's source holds: an occurrence count or a range that would take it past the bound is refused
+    // whole, with an "Error" line.
+    static constexpr int c_MaxSize = 1 << 24;
+
     // The source is empty.
     virtual bool IsEmpty() const = 0;
     virtual int SourceCount() const = 0;
@@ -54,6 +60,17 @@ public:
     virtual int CycleCount() const = 0;
 
 protected:
+    // Whether `count` more values fit in a source holding `size`; a refusal logs "BufferedRandom.<operation>() failed -
+    // a bag holds at most 16777216 values" under "Error".
+    static bool Fits(size_t size, int64_t count, const char* operation)
+    {
+        static_assert(c_MaxSize == 16777216, "the refusal line quotes the bound");
+        if (count <= c_MaxSize - static_cast<int64_t>(size)) return true;
+        QBLog::Log("Error",
+                   std::string("BufferedRandom.") + operation + "() failed - a bag holds at most 16777216 values");
+        return false;
+    }
+
     // An index in [0, count) from the draw source. A source that answers outside that range is a misuse.
     int DrawIndex(int count) const
     {
@@ -72,8 +89,10 @@ class BufferedRandom : public BufferedRandom<void>
 {
 public:
     // Appends `occurrenceCount` copies to the source (nothing for 0 or less) and, when asked, to the current cycle.
+    // A count that would take the source past c_MaxSize adds nothing (the cycle never holds more than the source).
     void AddValue(const T& value, int occurrenceCount = 1, bool addToCurrentCycle = false)
     {
+        if (occurrenceCount <= 0 || !Fits(m_SourceValues.size(), occurrenceCount, "AddValue")) return;
         for (int i = 0; i < occurrenceCount; ++i)
         {
             m_SourceValues.push_back(value);

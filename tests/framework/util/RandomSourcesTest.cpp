@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 using QBTools::IntBufferedRandom;
@@ -98,6 +99,39 @@ TEST_F(RandomSourcesTest, AnEmptyBagLogsAndAnswersZero)
     EXPECT_EQ(bag->DrawValue(), 0);
     EXPECT_TRUE(m_Log.Contains("BufferedRandom.DrawValue() failed - m_Buffer.Count == 0! You should consider adding "
                                "valid values first by calling AddValue()"));
+}
+
+TEST_F(RandomSourcesTest, AddsThatWouldPassTheSizeBoundAreRefusedWhole)
+{
+    constexpr int kMax = IntBufferedRandom::c_MaxSize;
+    struct Case
+    {
+        const char* add;
+        std::function<void(IntBufferedRandom&)> run;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"two billion copies", [](IntBufferedRandom& b) { b.AddValue(9, 1 << 30); }, "AddValue"},
+        {"one past the bound", [](IntBufferedRandom& b) { b.AddValue(9, kMax - 2); }, "AddValue"},
+        {"the whole int range", [](IntBufferedRandom& b) { b.AddValueRange(INT32_MIN, INT32_MAX); }, "AddValueRange"},
+        {"a range of many copies", [](IntBufferedRandom& b) { b.AddValueRange(0, 4096, 4096); }, "AddValueRange"},
+        {"a bell too wide", [](IntBufferedRandom& b) { b.AddGaussianValueRange(INT32_MIN, INT32_MAX); },
+         "AddGaussianValueRange"},
+        {"a bell too tall", [](IntBufferedRandom& b) { b.AddGaussianValueRange(0, 100, INT32_MAX); },
+         "AddGaussianValueRange"},
+    };
+    for (const Case& c : cases)
+    {
+        m_Log.Clear();
+        auto bag = MakeBag();
+        bag->AddValue(1, 3); // three values already there
+        c.run(*bag);
+        EXPECT_EQ(bag->SourceCount(), 3) << c.add;
+        EXPECT_THAT(m_Log.Texts(),
+                    testing::ElementsAre(testing::HasSubstr(std::string("BufferedRandom.") + c.line +
+                                                            "() failed - a bag holds at most 16777216 values")))
+            << c.add;
+    }
 }
 
 TEST_F(RandomSourcesTest, TheRangeSourceChoosesTheIndex)
