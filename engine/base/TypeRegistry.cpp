@@ -19,10 +19,59 @@ struct Registry
     std::unordered_map<TypeInfo*, std::type_index> pendingBase;
 };
 
+TypeInfo& AddTo(Registry& r, const std::type_info& type, std::string fullName, const std::type_info* base,
+                bool bySimpleName = true);
+
+// Tags for the generic collection definitions, which have no C++ type of their own.
+struct GenericListTag
+{
+};
+struct GenericDictionaryTag
+{
+};
+
+// The platform's basic types: every kind a Value holds besides enumerations and objects, the root "System.Object"
+// and the generic collections the XML form names. They can be found by full name and by C++ type, never created.
+void AddBasicTypes(Registry& r)
+{
+    const std::pair<const std::type_info&, const char*> basics[] = {
+        {typeid(Value), "System.Object"},
+        {typeid(bool), "System.Boolean"},
+        {typeid(uint8_t), "System.Byte"},
+        {typeid(int16_t), "System.Int16"},
+        {typeid(int32_t), "System.Int32"},
+        {typeid(uint32_t), "System.UInt32"},
+        {typeid(int64_t), "System.Int64"},
+        {typeid(float), "System.Single"},
+        {typeid(double), "System.Double"},
+        {typeid(std::string), "System.String"},
+        {typeid(StringUtf16), "QBTools.StringUtf16"},
+        {typeid(Vector2), "Engine.Vector2"},
+        {typeid(Vector3), "Engine.Vector3"},
+        {typeid(Quaternion), "Engine.Quaternion"},
+        {typeid(Color), "Engine.Color"},
+        {typeid(ByteArray), "System.Byte[]"},
+        {typeid(IntArray), "System.Int32[]"},
+        {typeid(FloatArray), "System.Single[]"},
+        {typeid(ArrayList), "System.Collections.ArrayList"},
+        {typeid(Hashtable), "System.Collections.Hashtable"},
+        {typeid(GenericListTag), "System.Collections.Generic.List`1"},
+        {typeid(GenericDictionaryTag), "System.Collections.Generic.Dictionary`2"},
+    };
+    // By full name only: a simple name ("Object", "String") keeps naming a registered class.
+    for (const auto& [type, name] : basics)
+        AddTo(r, type, name, nullptr, false);
+}
+
 Registry& Instance()
 {
     // Never destroyed: the engine outlives any player, also one kept in static storage.
-    static Registry* registry = new Registry();
+    static Registry* registry = []
+    {
+        auto* r = new Registry();
+        AddBasicTypes(*r);
+        return r;
+    }();
     return *registry;
 }
 
@@ -68,9 +117,12 @@ bool TypeInfo::IsSubclassOf(const TypeInfo& other) const
     return false;
 }
 
-TypeInfo& TypeRegistry::Add(const std::type_info& type, std::string fullName, const std::type_info* base)
+namespace
 {
-    Registry& r = Instance();
+
+TypeInfo& AddTo(Registry& r, const std::type_info& type, std::string fullName, const std::type_info* base,
+                bool bySimpleName)
+{
     TypeInfo* info = nullptr;
     if (auto it = r.byType.find(type); it != r.byType.end())
     {
@@ -95,7 +147,7 @@ TypeInfo& TypeRegistry::Add(const std::type_info& type, std::string fullName, co
             r.pendingBase.insert_or_assign(info, std::type_index(*base));
     }
     r.byFullName[info->fullName] = info;
-    r.bySimpleName.emplace(info->name, info);
+    if (bySimpleName) r.bySimpleName.emplace(info->name, info);
     // A type registered later may be the missing base of earlier ones.
     for (auto it = r.pendingBase.begin(); it != r.pendingBase.end();)
     {
@@ -108,6 +160,13 @@ TypeInfo& TypeRegistry::Add(const std::type_info& type, std::string fullName, co
             ++it;
     }
     return *info;
+}
+
+} // namespace
+
+TypeInfo& TypeRegistry::Add(const std::type_info& type, std::string fullName, const std::type_info* base)
+{
+    return AddTo(Instance(), type, std::move(fullName), base);
 }
 
 const TypeInfo* TypeRegistry::FindByFullName(std::string_view fullName)
@@ -160,6 +219,7 @@ void TypeRegistry::ResetForTests()
     r.bySimpleName.clear();
     r.pendingBase.clear();
     r.types.clear();
+    AddBasicTypes(r);
 }
 
 } // namespace Engine

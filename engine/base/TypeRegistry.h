@@ -2,7 +2,9 @@
 // Engine::TypeRegistry: every type that is created or read by name. Each entry has the type's simple and full names,
 // its base type, a factory and its serialised fields (name, type, getter and setter on Value, in declaration order).
 // Scene and template files create components through it, tuning rows are filled through it, and lookups of a type by
-// name use it. Registration is explicit (each library's Register...Types() at start-up):
+// name use it. The platform's basic types ("System.Int32", "System.String", "System.Collections.Hashtable"...) are
+// there from the start, found by full name only and never created. Registration is explicit (each library's
+// Register...Types() at start-up):
 //
 //   TypeRegistry::Register<Main, MobileMain>("VUDaza.Main").Field("m_Speed", &Main::m_Speed);
 
@@ -129,7 +131,7 @@ public:
     // Creates an instance of a registered type by name, or nullptr.
     static std::shared_ptr<RefObject> Create(std::string_view name);
 
-    // Tests only: forget every registration.
+    // Tests only: forget every registration but the basic types.
     static void ResetForTests();
 
 private:

@@ -39,8 +39,9 @@ public:
     // True on the game consoles (PlayStation 4, Xbox One, Switch).
     static bool IsConsole();
 
-    // The registered type of that namespace-qualified name; else the TypeGetter's answer (nothing logged); else
-    // nullptr and an "Error" line tied to `context`.
+    // The registered type of that namespace-qualified name (the framework's classes and the platform's basic types,
+    // "System.Int32"), nothing logged; else the TypeGetter's answer (nothing logged); else nullptr and an "Error" line
+    // tied to `context`.
     static const Engine::TypeInfo* GetType(std::string_view typeName,
                                            const Engine::Ptr<Engine::Object>& context = nullptr);
 

@@ -51,6 +51,51 @@ TEST_F(MiscTest, GetTypeAsksTheRegistryThenTheHookAndLogsOnlyWithoutAHook)
     EXPECT_EQ(m_Log.Errors().size(), 1u);
 }
 
+TEST_F(MiscTest, GetTypeFindsThePlatformsBasicTypesWithoutTheHookOrALogLine)
+{
+    int asked = 0;
+    Misc::SetTypeGetter(
+        [&asked](const std::string&) -> const Engine::TypeInfo*
+        {
+            ++asked;
+            return nullptr;
+        });
+    const struct
+    {
+        const char* name;
+        const std::type_info& type;
+    } cases[] = {
+        {"System.Int32", typeid(int32_t)},
+        {"System.Single", typeid(float)},
+        {"System.Double", typeid(double)},
+        {"System.String", typeid(std::string)},
+        {"System.Boolean", typeid(bool)},
+        {"System.Byte", typeid(uint8_t)},
+        {"System.Int16", typeid(int16_t)},
+        {"System.UInt32", typeid(uint32_t)},
+        {"System.Int64", typeid(int64_t)},
+        {"System.Object", typeid(Engine::Value)},
+        {"System.Collections.Hashtable", typeid(Engine::Hashtable)},
+        {"System.Collections.ArrayList", typeid(Engine::ArrayList)},
+        {"System.Single[]", typeid(Engine::FloatArray)},
+        {"QBTools.StringUtf16", typeid(Engine::StringUtf16)},
+        {"Engine.Vector3", typeid(Engine::Vector3)},
+    };
+    for (const auto& c : cases)
+    {
+        const Engine::TypeInfo* type = Misc::GetType(c.name);
+        ASSERT_NE(type, nullptr) << c.name;
+        EXPECT_EQ(type->fullName, c.name);
+        EXPECT_EQ(type->type, std::type_index(c.type)) << c.name;
+        EXPECT_EQ(type->Create(), nullptr) << c.name;
+    }
+    EXPECT_NE(Misc::GetType("System.Collections.Generic.Dictionary`2"), nullptr);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(m_Log.Texts().empty());
+    // Full names only: a simple name is not a basic type.
+    EXPECT_EQ(Engine::TypeRegistry::Find("Int32"), nullptr);
+}
+
 TEST_F(MiscTest, LoadAssetClonesUnderTheSameNameOrLeavesTheLoadToTheHook)
 {
     m_DataDir.Write("Resources/Texts/Note.txt", "hello");
