@@ -42,17 +42,6 @@ int32_t Int64Hash(int64_t v)
     return static_cast<int32_t>(static_cast<uint32_t>(u) ^ static_cast<uint32_t>(u >> 32));
 }
 
-int32_t StringHash(std::string_view s)
-{
-    uint32_t h = 2166136261u;
-    for (char c : s)
-    {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return static_cast<int32_t>(h);
-}
-
 int32_t PointerHash(const void* p)
 {
     const auto bits = reinterpret_cast<uintptr_t>(p);
@@ -60,6 +49,52 @@ int32_t PointerHash(const void* p)
 }
 
 } // namespace
+
+// Eight bytes a step (a multiply and a shift per word), the tail in one overlapping load: the short keys of tables
+// hash in a few dependent steps instead of one per byte. The value is not stored anywhere: tables keep their order
+// themselves.
+int32_t TextHashCode(std::string_view text)
+{
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    const auto mix = [](uint64_t h, uint64_t word)
+    {
+        h = (h ^ word) * kMul;
+        return h ^ (h >> 32);
+    };
+    const char* p = text.data();
+    const size_t n = text.size();
+    uint64_t h = kMul ^ n;
+    if (n >= 8)
+    {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+        {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            h = mix(h, word);
+        }
+        if (i < n)
+        {
+            uint64_t word;
+            std::memcpy(&word, p + n - 8, 8);
+            h = mix(h, word);
+        }
+    }
+    else if (n >= 4)
+    {
+        uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        h = mix(h, static_cast<uint64_t>(first) << 32 | last);
+    }
+    else if (n > 0)
+    {
+        const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(p[i])); };
+        h = mix(h, byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1));
+    }
+    h *= kMul;
+    return static_cast<int32_t>(static_cast<uint32_t>(h >> 32));
+}
 
 Value::Value(const ByteArray& v)
 {
@@ -174,6 +209,8 @@ const void* Value::Identity() const
         return std::get<std::shared_ptr<HashtableData>>(m_Data).get();
     case ValueKind::Object:
         return std::get<std::shared_ptr<RefObject>>(m_Data).get();
+    case ValueKind::StringUtf16:
+        return std::get<Engine::StringUtf16>(m_Data).Identity();
     default:
         return nullptr;
     }
@@ -204,7 +241,7 @@ std::string Value::ToString() const
     case ValueKind::String:
         return std::get<std::string>(m_Data);
     case ValueKind::StringUtf16:
-        return std::get<Engine::StringUtf16>(m_Data).Text;
+        return std::get<Engine::StringUtf16>(m_Data).Value();
     case ValueKind::Vector2:
         return std::get<Engine::Vector2>(m_Data).ToString();
     case ValueKind::Vector3:
@@ -321,7 +358,15 @@ std::string Value::SimpleTypeName() const { return Engine::SimpleTypeName(TypeNa
 bool Value::Equals(const Value& other) const
 {
     if (m_Data.index() != other.m_Data.index())
+    {
+        // A wrapper equals a plain string of the same text, whichever side it stands on, so that a table finds the
+        // one under the other's key whatever the order of comparison.
+        if (const auto* wrapper = std::get_if<Engine::StringUtf16>(&m_Data))
+            if (const auto* text = std::get_if<std::string>(&other.m_Data)) return wrapper->Equals(*text);
+        if (const auto* text = std::get_if<std::string>(&m_Data))
+            if (const auto* wrapper = std::get_if<Engine::StringUtf16>(&other.m_Data)) return wrapper->Equals(*text);
         return false;
+    }
     switch (Kind())
     {
     case ValueKind::None:
@@ -360,6 +405,7 @@ bool Value::Equals(const Value& other) const
         const auto& b = std::get<std::shared_ptr<RefObject>>(other.m_Data);
         return a == b || a->Equals(*b);
     }
+    case ValueKind::StringUtf16:
     case ValueKind::ByteArray:
     case ValueKind::IntArray:
     case ValueKind::FloatArray:
@@ -397,9 +443,9 @@ int32_t Value::GetHashCode() const
     case ValueKind::Double:
         return DoubleHash(std::get<double>(m_Data));
     case ValueKind::String:
-        return StringHash(std::get<std::string>(m_Data));
+        return TextHashCode(std::get<std::string>(m_Data));
     case ValueKind::StringUtf16:
-        return StringHash(std::get<Engine::StringUtf16>(m_Data).Text);
+        return std::get<Engine::StringUtf16>(m_Data).GetHashCode();
     case ValueKind::Vector2:
     {
         const auto& v = std::get<Engine::Vector2>(m_Data);

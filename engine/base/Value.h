@@ -1,11 +1,13 @@
 #pragma once
 // Engine::Value: the one dynamic value of the managed model (a boxed object).
 //
-// A Value keeps the exact type it was made with: an int is not a long, a float is not a double, and an enumeration value
-// keeps its enumeration (equal numbers of two enumerations are different values). Lists, tables, arrays and objects are
-// held by reference: a copy of a Value holding a table is the same table. Equality is value equality for scalars, text,
-// vectors and enumeration values (NaN equals NaN, 0 equals -0, as the runtime's Equals), and the object's own Equals for
-// references (identity unless the type overrides it). ToString() and TypeName() give the runtime's texts.
+// A Value keeps the exact type it was made with: an int is not a long, a float is not a double, and an enumeration
+// value keeps its enumeration (equal numbers of two enumerations are different values). Lists, tables, arrays and
+// objects are held by reference: a copy of a Value holding a table is the same table. Equality is value equality for
+// scalars, text, vectors and enumeration values (NaN equals NaN, 0 equals -0, as the runtime's Equals), and the
+// object's own Equals for references (identity unless the type overrides it). A StringUtf16 is a reference too: it
+// equals itself and a plain string of the same text (in either order, with the same hash), never another wrapper.
+// ToString() and TypeName() give the runtime's texts.
 
 #include "engine/base/Array.h"
 #include "engine/base/Color.h"
@@ -151,7 +153,7 @@ public:
     const EnumValue* AsEnum() const { return std::get_if<EnumValue>(&m_Data); }
     // The referenced object for Object values, nullptr otherwise.
     std::shared_ptr<RefObject> AsObject() const;
-    // The identity of a reference value (list, table, array, object); nullptr for other kinds.
+    // The identity of a reference value (list, table, array, object, StringUtf16); nullptr for other kinds.
     const void* Identity() const;
 
     // The runtime's text form: "True"/"False", invariant numbers, enum member names, the text itself, the engine's

@@ -43,7 +43,7 @@ public:
             TextEscape::AppendQuoted(m_Out, std::get<std::string>(raw));
             return true;
         case ValueKind::StringUtf16:
-            TextEscape::AppendQuoted(m_Out, std::get<Engine::StringUtf16>(raw).Text);
+            TextEscape::AppendQuoted(m_Out, std::get<Engine::StringUtf16>(raw).Value());
             return true;
         case ValueKind::Table:
             return WriteObject(*std::get<std::shared_ptr<Engine::HashtableData>>(raw), level, depth);

@@ -1,8 +1,8 @@
 #pragma once
 // QBTools::StringUtf16: a text that the tagged binary form stores as UTF-16LE instead of ASCII. It is the engine's
 // value kind (a Value holds it as its own kind, type name "QBTools.StringUtf16"); the text inside is UTF-8.
-// NOTE: it has value semantics: two wrappers with the same text are equal, and a wrapper is never equal to a plain
-// string Value (the two are different kinds).
+// NOTE: a wrapper is a reference: it equals itself and a plain string with the same characters, never another
+// wrapper holding the same text (see engine/base/StringUtf16.h).
 
 #include "engine/base/StringUtf16.h"
 

@@ -168,7 +168,7 @@ void WriteString(Writer& out, std::string_view v, bool typed)
 void WriteStringUtf16(Writer& out, const StringUtf16& v, bool typed)
 {
     out.Tag(EType::StringUtf16, typed);
-    const std::string units = Engine::Text::ToUtf16LE(v.Text);
+    const std::string units = Engine::Text::ToUtf16LE(v.Value());
     WriteInt(out, static_cast<int32_t>(units.size()), typed);
     out.Raw(units.data(), units.size());
 }
@@ -732,9 +732,9 @@ StringUtf16 TypedBinarySerializer::ParseBinaryStringUtf16(Buffer data, bool type
     error = false;
     if (!ExpectTag(data, typed, index, error, EType::StringUtf16,
                    "Can't parse binary: StringUtf16 type was expected (got "))
-        return StringUtf16();
+        return StringUtf16::Empty();
     const int32_t length = ParseBinaryInt(data, typed, index, error);
-    if (error || !CheckCount(data, index, error, length, 1)) return StringUtf16();
+    if (error || !CheckCount(data, index, error, length, 1)) return StringUtf16::Empty();
     StringUtf16 text(Engine::Text::FromUtf16LE(Chars(data, index, static_cast<size_t>(length))));
     index += length;
     return text;

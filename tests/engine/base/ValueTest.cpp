@@ -75,10 +75,11 @@ TEST(ValueTest, EqualityFollowsTheRuntimesEquals)
     };
     const Hashtable table;
     const ArrayList list;
+    const StringUtf16 wrapper("a");
     const Case cases[] = {
         {Value(1), Value(1), true},
-        {Value(1), Value(int64_t{1}), false},    // an int is not a long
-        {Value(1.0f), Value(1.0), false},        // a float is not a double
+        {Value(1), Value(int64_t{1}), false}, // an int is not a long
+        {Value(1.0f), Value(1.0), false},     // a float is not a double
         {Value(1), Value(1.0f), false},
         {Value(EFruit::Pear), Value(EColour::Green), false}, // same number, different enumerations
         {Value(EFruit::Pear), Value(EFruit::Pear), true},
@@ -86,8 +87,12 @@ TEST(ValueTest, EqualityFollowsTheRuntimesEquals)
         {Value(0.0f), Value(-0.0f), true},
         {Value(std::nanf("")), Value(std::nanf("")), true},
         {Value("a"), Value(std::string("a")), true},
-        {Value("a"), Value(StringUtf16("a")), false},
-        {Value(table), Value(table), true},       // the same table
+        {Value("a"), Value(StringUtf16("a")), true}, // a wrapper and its text, in either order
+        {Value(StringUtf16("a")), Value("a"), true},
+        {Value(wrapper), Value(wrapper), true},           // the same wrapper
+        {Value(wrapper), Value(StringUtf16("a")), false}, // another wrapper of the same text
+        {Value(wrapper), Value("b"), false},
+        {Value(table), Value(table), true},        // the same table
         {Value(table), Value(Hashtable()), false}, // another empty table
         {Value(list), Value(list), true},
         {Value(), Value(nullptr), true},

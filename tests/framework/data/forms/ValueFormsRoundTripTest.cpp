@@ -19,7 +19,7 @@ namespace
 
 QB_ENUM(EKind, int, One = 1)
 
-// Equality that looks inside lists, tables and arrays (Value itself compares them by identity).
+// Equality that looks inside lists, tables, arrays and wrappers (Value itself compares them by identity).
 bool DeepEqual(const Value& a, const Value& b)
 {
     if (a.Kind() != b.Kind()) return false;
@@ -40,6 +40,8 @@ bool DeepEqual(const Value& a, const Value& b)
             if (!y.ContainsKey(key) || !DeepEqual(value, y.Get(key))) return false;
         return true;
     }
+    case ValueKind::StringUtf16: // a wrapper read back is a new one: the texts must match
+        return a.ToString() == b.ToString();
     case ValueKind::ByteArray:
         return a.As<Engine::ByteArray>().Vector() == b.As<Engine::ByteArray>().Vector();
     case ValueKind::IntArray:
