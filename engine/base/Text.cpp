@@ -1,5 +1,7 @@
 #include "engine/base/Text.h"
 
+#include <cstring>
+
 namespace Engine::Text
 {
 
@@ -139,9 +141,18 @@ size_t Utf16Length(std::string_view s)
 
 bool IsAscii(std::string_view s)
 {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
+    // Eight bytes a step: the texts of keys and saves are read and written through this test.
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    const char* p = s.data();
+    size_t n = s.size();
+    for (; n >= 8; p += 8, n -= 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & kHigh) return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80) return false;
     return true;
 }
 

@@ -500,7 +500,7 @@ namespace
 }
 } // namespace
 
-ArrayList::ArrayList() : m_Data(std::make_shared<ArrayListData>()) {}
+ArrayList::ArrayList() : m_Data(std::allocate_shared<ArrayListData>(TableAllocator<ArrayListData>())) {}
 ArrayList::ArrayList(std::initializer_list<Value> items) : ArrayList()
 {
     m_Data->items.assign(items);
@@ -543,7 +543,7 @@ int ArrayList::Add(Value value) const
 void ArrayList::AddRange(const ArrayList& other) const
 {
     auto& d = NotNull();
-    const std::vector<Value> copy = other.NotNull().items; // other may be this list
+    const ListItems copy = other.NotNull().items; // other may be this list
     d.items.insert(d.items.end(), copy.begin(), copy.end());
     ++d.version;
 }
@@ -612,7 +612,11 @@ ArrayList ArrayList::Clone() const
     return copy;
 }
 
-std::vector<Value> ArrayList::ToVector() const { return NotNull().items; }
+std::vector<Value> ArrayList::ToVector() const
+{
+    const auto& items = NotNull().items;
+    return std::vector<Value>(items.begin(), items.end());
+}
 
 ArrayList::Iterator ArrayList::begin() const
 {
@@ -651,7 +655,7 @@ bool ArrayList::Iterator::operator!=(const Iterator& other) const
 
 // ---- Hashtable ----
 
-Hashtable::Hashtable() : m_Data(std::make_shared<HashtableData>()) {}
+Hashtable::Hashtable() : m_Data(std::allocate_shared<HashtableData>(TableAllocator<HashtableData>())) {}
 Hashtable::Hashtable(std::initializer_list<std::pair<Value, Value>> entries) : Hashtable()
 {
     for (const auto& [k, v] : entries)
@@ -682,66 +686,136 @@ size_t SlotOf(int32_t hash, size_t mask)
     return static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(hash)) * 0x9E3779B97F4A7C15ull) >> 32) &
            mask;
 }
+
+uint64_t SlotEntry(int32_t hash, size_t entry)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(hash)) << 32 | static_cast<uint32_t>(entry + 1);
+}
+int32_t SlotHash(uint64_t slot)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(slot >> 32));
+}
+size_t SlotIndex(uint64_t slot)
+{
+    return static_cast<uint32_t>(slot) - 1u;
+}
+
+void Insert(std::vector<uint64_t, TableAllocator<uint64_t>>& slots, uint64_t entry)
+{
+    const size_t mask = slots.size() - 1;
+    size_t slot = SlotOf(SlotHash(entry), mask);
+    while (slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    slots[slot] = entry;
+}
 } // namespace
 
 std::ptrdiff_t HashtableData::IndexOf(const Value& key) const
 {
-    const int32_t hash = key.GetHashCode();
+    return Find(key, key.GetHashCode(), entries.size());
+}
+
+std::ptrdiff_t HashtableData::Find(const Value& key, int32_t hash, size_t count) const
+{
     if (m_Slots.empty())
     {
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (m_Hashes[i] == hash && entries[i].first.Equals(key))
-                return static_cast<std::ptrdiff_t>(i);
+        for (size_t i = 0; i < count; ++i)
+            if (m_SmallHashes[i] == hash && entries[i].first.Equals(key)) return static_cast<std::ptrdiff_t>(i);
         return -1;
     }
     const size_t mask = m_Slots.size() - 1;
     for (size_t slot = SlotOf(hash, mask);; slot = (slot + 1) & mask)
     {
-        const uint32_t at = m_Slots[slot];
+        const uint64_t at = m_Slots[slot];
         if (at == 0)
             return -1;
-        const size_t i = at - 1;
-        if (m_Hashes[i] == hash && entries[i].first.Equals(key))
-            return static_cast<std::ptrdiff_t>(i);
+        const size_t i = SlotIndex(at);
+        if (SlotHash(at) == hash && entries[i].first.Equals(key)) return static_cast<std::ptrdiff_t>(i);
     }
 }
 
-void HashtableData::Index(size_t entry)
+void HashtableData::Reindex(size_t count, size_t skip)
 {
-    const size_t mask = m_Slots.size() - 1;
-    size_t slot = SlotOf(m_Hashes[entry], mask);
-    while (m_Slots[slot] != 0)
-        slot = (slot + 1) & mask;
-    m_Slots[slot] = static_cast<uint32_t>(entry + 1);
-}
-
-void HashtableData::Rebuild()
-{
+    // The hashes of the entries that stay, in entry order.
+    auto old = std::move(m_Slots);
     m_Slots.clear();
-    if (entries.size() <= c_LinearLimit)
+    const auto keep = [skip](size_t i) { return i < skip ? i : i - 1; };
+    if (count <= c_LinearLimit)
+    {
+        for (uint64_t at : old)
+            if (at != 0 && SlotIndex(at) != skip) m_SmallHashes[keep(SlotIndex(at))] = SlotHash(at);
         return;
+    }
     size_t capacity = 16;
-    while (capacity < entries.size() * 2)
+    while (capacity < count * 2)
         capacity *= 2;
     m_Slots.assign(capacity, 0);
-    for (size_t i = 0; i < entries.size(); ++i)
-        Index(i);
+    if (old.empty())
+    {
+        for (size_t i = 0; i < entries.size() && i < c_LinearLimit; ++i)
+            if (i != skip) Insert(m_Slots, SlotEntry(m_SmallHashes[i], keep(i)));
+        return;
+    }
+    for (uint64_t at : old)
+        if (at != 0 && SlotIndex(at) != skip) Insert(m_Slots, SlotEntry(SlotHash(at), keep(SlotIndex(at))));
 }
 
-void HashtableData::Append(Value&& key, int32_t hash, Value&& value)
+void HashtableData::IndexBack(int32_t hash)
 {
-    m_Hashes.push_back(hash);
-    entries.emplace_back(std::move(key), std::move(value));
-    if (!m_Slots.empty() && entries.size() * 2 <= m_Slots.size())
-        Index(entries.size() - 1);
-    else if (entries.size() > c_LinearLimit)
-        Rebuild();
+    const size_t entry = entries.size() - 1;
+    if (m_Slots.empty() && entry < c_LinearLimit)
+    {
+        m_SmallHashes[entry] = hash;
+        return;
+    }
+    if ((entry + 1) * 2 > m_Slots.size()) Reindex(entry + 1);
+    Insert(m_Slots, SlotEntry(hash, entry));
+}
+
+// One pass per entry: the search for an equal key also finds the slot the new entry takes.
+bool HashtableData::AddBack()
+{
+    const size_t entry = entries.size() - 1;
+    const Value& key = entries[entry].first;
+    const int32_t hash = key.GetHashCode();
+    if (m_Slots.empty())
+    {
+        for (size_t i = 0; i < entry; ++i)
+            if (m_SmallHashes[i] == hash && entries[i].first.Equals(key)) return false;
+        if (entry < c_LinearLimit)
+        {
+            m_SmallHashes[entry] = hash;
+            return true;
+        }
+        Reindex(entry + 1);
+        Insert(m_Slots, SlotEntry(hash, entry));
+        return true;
+    }
+    if ((entry + 1) * 2 > m_Slots.size())
+    {
+        if (Find(key, hash, entry) >= 0) return false;
+        Reindex(entry + 1);
+        Insert(m_Slots, SlotEntry(hash, entry));
+        return true;
+    }
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t slot = SlotOf(hash, mask);; slot = (slot + 1) & mask)
+    {
+        const uint64_t at = m_Slots[slot];
+        if (at == 0)
+        {
+            m_Slots[slot] = SlotEntry(hash, entry);
+            return true;
+        }
+        if (SlotHash(at) == hash && entries[SlotIndex(at)].first.Equals(key)) return false;
+    }
 }
 
 template <class Key>
 bool HashtableData::PutEntry(Key&& key, Value&& value, bool replace)
 {
-    const std::ptrdiff_t at = IndexOf(key);
+    const int32_t hash = key.GetHashCode();
+    const std::ptrdiff_t at = Find(key, hash, entries.size());
     if (at >= 0)
     {
         if (!replace)
@@ -749,8 +823,8 @@ bool HashtableData::PutEntry(Key&& key, Value&& value, bool replace)
         entries[static_cast<size_t>(at)].second = std::move(value);
         return true;
     }
-    const int32_t hash = key.GetHashCode();
-    Append(Value(std::forward<Key>(key)), hash, std::move(value));
+    entries.emplace_back(std::forward<Key>(key), std::move(value));
+    IndexBack(hash);
     return true;
 }
 
@@ -762,23 +836,25 @@ bool HashtableData::Erase(const Value& key)
     const std::ptrdiff_t at = IndexOf(key);
     if (at < 0)
         return false;
+    const auto i = static_cast<size_t>(at);
+    if (m_Slots.empty())
+        std::copy(m_SmallHashes + i + 1, m_SmallHashes + entries.size(), m_SmallHashes + i);
+    else
+        Reindex(entries.size() - 1, i);
     entries.erase(entries.begin() + at);
-    m_Hashes.erase(m_Hashes.begin() + at);
-    Rebuild();
     return true;
 }
 
 void HashtableData::ClearEntries()
 {
     entries.clear();
-    m_Hashes.clear();
     m_Slots.clear();
 }
 
 void HashtableData::Reserve(size_t count)
 {
     entries.reserve(count);
-    m_Hashes.reserve(count);
+    if (count > c_LinearLimit && count * 2 > m_Slots.size()) Reindex(count);
 }
 
 int Hashtable::Count() const { return static_cast<int>(NotNull().entries.size()); }

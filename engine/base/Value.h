@@ -170,6 +170,15 @@ public:
     int32_t GetHashCode() const;
     friend bool operator==(const Value& a, const Value& b) { return a.Equals(b); }
 
+    // Replaces the value by a T, one of the Storage alternatives (std::string, int32_t, float,
+    // std::shared_ptr<HashtableData>...), built in place from `args`; for readers that build trees without moving
+    // values around. Returns the new content.
+    template <class T, class... Args>
+    T& Emplace(Args&&... args)
+    {
+        return m_Data.template emplace<T>(std::forward<Args>(args)...);
+    }
+
     using Storage = std::variant<std::monostate, bool, uint8_t, int16_t, int32_t, uint32_t, int64_t, float, double,
                                  std::string, Engine::StringUtf16, Engine::Vector2, Engine::Vector3,
                                  Engine::Quaternion, Engine::Color, EnumValue, ByteArray, IntArray, FloatArray,

@@ -2,6 +2,9 @@
 // List and table handles of Value. Included by Value.h right after the Value class; include Value.h,
 // ArrayList.h or Hashtable.h instead of this file.
 
+#include "engine/base/TableArena.h"
+
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -14,10 +17,14 @@
 namespace Engine
 {
 
+// The storage of lists and tables, taken through TableAllocator (from a reader's arena while one is open).
+using ListItems = std::vector<Value, TableAllocator<Value>>;
+using TableEntries = std::vector<std::pair<Value, Value>, TableAllocator<std::pair<Value, Value>>>;
+
 class ArrayListData
 {
 public:
-    std::vector<Value> items;
+    ListItems items;
     uint64_t version = 0;
 };
 
@@ -110,7 +117,7 @@ public:
 
     // The entries in insertion order. Read them freely; change them only through the operations below, which keep
     // the key index in step.
-    std::vector<std::pair<Value, Value>> entries;
+    TableEntries entries;
     uint64_t version = 0;
 
     // Position of the key in `entries`, or -1. The key must not be None.
@@ -123,19 +130,34 @@ public:
     // Removes the key's entry; false when absent.
     bool Erase(const Value& key);
     void ClearEntries();
+    // Room for `count` entries, key index included, so that filling the table allocates nothing more.
     void Reserve(size_t count);
 
+    // In-place filling, for readers building a new table: EmplaceBack appends an entry (key and value None) that
+    // lookups do not see yet, to be built where it stands; AddBack then indexes its key, or answers false when the key
+    // is already there (the entry stays, for the caller to read and drop with DropBack). Nothing else may use the
+    // table in between. Neither bumps the version.
+    std::pair<Value, Value>& EmplaceBack() { return entries.emplace_back(); }
+    bool AddBack();
+    void DropBack() { entries.pop_back(); }
+
 private:
-    // Small tables are searched by hash in `m_Hashes`; larger ones also keep an open-addressing index (entry index + 1
-    // per slot, 0 for empty), so that lookups and inserts allocate nothing per entry.
+    // Up to c_LinearLimit entries, their hashes are kept here and searched in order (no allocation). Larger tables
+    // keep an open-addressing index instead: per slot the entry's hash (high half) and its index + 1 (low half), 0
+    // for an empty slot, so that lookups and inserts allocate nothing per entry and the hashes need no list of their
+    // own.
     static constexpr size_t c_LinearLimit = 8;
-    void Index(size_t entry);
-    void Rebuild();
-    void Append(Value&& key, int32_t hash, Value&& value);
+    // Among the first `count` entries (the indexed ones).
+    std::ptrdiff_t Find(const Value& key, int32_t hash, size_t count) const;
+    // Indexes the last entry under `hash`.
+    void IndexBack(int32_t hash);
+    // Makes the index hold at least `count` entries at half load (or drops it for a small table), keeping the
+    // hashes; `skip` is an entry being removed (its slot is dropped and later indices move down by one).
+    void Reindex(size_t count, size_t skip = SIZE_MAX);
     template <class Key>
     bool PutEntry(Key&& key, Value&& value, bool replace);
-    std::vector<int32_t> m_Hashes;
-    std::vector<uint32_t> m_Slots;
+    int32_t m_SmallHashes[c_LinearLimit] = {};
+    std::vector<uint64_t, TableAllocator<uint64_t>> m_Slots;
 };
 
 class Hashtable

@@ -2,6 +2,7 @@
 
 #include "framework/data/forms/TypedBinarySerializer.h"
 
+#include "framework/data/forms/ShortBytes.h"
 #include "framework/data/sheets/TableFill.h"
 
 #include "engine/base/Number.h"
@@ -27,22 +28,32 @@ constexpr int kMaxDepth = TypedBinarySerializer::c_MaxDepth;
 
 // ---- writers ----------------------------------------------------------------------------------------------------
 
-// Appends to a byte list through a raw pointer: the list grows in large steps and is cut to the bytes written when
-// the writer goes, so that a value costs stores rather than one checked push or resize per byte.
+// Appends to a byte list through a raw cursor: the list grows in large steps and is cut to the bytes written when the
+// writer goes, so that a value costs a bounds test and a few stores rather than one checked push per byte.
 class Writer
 {
 public:
-    explicit Writer(Bytes& out) : m_Out(out), m_Size(out.size()) {}
-    ~Writer() { m_Out.resize(m_Size); }
+    explicit Writer(Bytes& out) : m_Out(out)
+    {
+        const size_t used = out.size();
+        out.resize(std::max<size_t>(out.capacity(), used + 256));
+        m_Begin = out.data();
+        m_At = m_Begin + used;
+        m_End = m_Begin + out.size();
+    }
+    ~Writer() { m_Out.resize(Size()); }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
+
+    size_t Size() const { return static_cast<size_t>(m_At - m_Begin); }
+    uint8_t* At(size_t offset) { return m_Begin + offset; }
 
     // Room for `count` bytes, to be written at once through the pointer.
     uint8_t* Room(size_t count)
     {
-        if (m_Out.size() - m_Size < count) m_Out.resize(std::max(m_Out.size() * 2, m_Size + count + 256));
-        uint8_t* p = m_Out.data() + m_Size;
-        m_Size += count;
+        if (static_cast<size_t>(m_End - m_At) < count) Grow(count);
+        uint8_t* p = m_At;
+        m_At += count;
         return p;
     }
     void Byte(uint8_t b) { *Room(1) = b; }
@@ -54,28 +65,35 @@ public:
     {
         if (count > 0) std::memcpy(Room(count), bytes, count);
     }
-    void BE32(uint32_t bits)
+    static void BE32(uint8_t* p, uint32_t bits)
     {
-        uint8_t* p = Room(4);
         p[0] = static_cast<uint8_t>(bits >> 24);
         p[1] = static_cast<uint8_t>(bits >> 16);
         p[2] = static_cast<uint8_t>(bits >> 8);
         p[3] = static_cast<uint8_t>(bits);
     }
-    void LE32(uint32_t bits)
+    static void LE32(uint8_t* p, uint32_t bits)
     {
-        uint8_t* p = Room(4);
         p[0] = static_cast<uint8_t>(bits);
         p[1] = static_cast<uint8_t>(bits >> 8);
         p[2] = static_cast<uint8_t>(bits >> 16);
         p[3] = static_cast<uint8_t>(bits >> 24);
     }
-    void Float(float v) { LE32(std::bit_cast<uint32_t>(v)); }
+    void BE32(uint32_t bits) { BE32(Room(4), bits); }
+    void Float(float v) { LE32(Room(4), std::bit_cast<uint32_t>(v)); }
     void Double(double v)
     {
         const uint64_t bits = std::bit_cast<uint64_t>(v);
-        LE32(static_cast<uint32_t>(bits));
-        LE32(static_cast<uint32_t>(bits >> 32));
+        uint8_t* p = Room(8);
+        LE32(p, static_cast<uint32_t>(bits));
+        LE32(p + 4, static_cast<uint32_t>(bits >> 32));
+    }
+    // A tag and four bytes big-endian: a typed Int or UInt.
+    void Tagged32(EType tag, uint32_t bits)
+    {
+        uint8_t* p = Room(5);
+        p[0] = static_cast<uint8_t>(tag);
+        BE32(p + 1, bits);
     }
     // The compact integer of BinarySerializer.
     void Compact(uint32_t v)
@@ -92,23 +110,32 @@ public:
             BE32(v | 0x80000000u);
         else
         {
-            Byte(0xC0);
-            BE32(v);
+            uint8_t* p = Room(5);
+            p[0] = 0xC0;
+            BE32(p + 1, v);
         }
     }
 
 private:
+    [[gnu::noinline]] void Grow(size_t count)
+    {
+        const size_t used = Size();
+        m_Out.resize(std::max(m_Out.size() * 2, used + count + 256));
+        m_Begin = m_Out.data();
+        m_At = m_Begin + used;
+        m_End = m_Begin + m_Out.size();
+    }
+
     Bytes& m_Out;
-    size_t m_Size;
+    uint8_t* m_Begin;
+    uint8_t* m_At;
+    uint8_t* m_End;
 };
 
 void WriteInt(Writer& out, int32_t v, bool typed)
 {
     if (typed)
-    {
-        out.Byte(static_cast<uint8_t>(EType::Int));
-        out.BE32(static_cast<uint32_t>(v));
-    }
+        out.Tagged32(EType::Int, static_cast<uint32_t>(v));
     else
         out.Compact(static_cast<uint32_t>(v));
 }
@@ -116,10 +143,7 @@ void WriteInt(Writer& out, int32_t v, bool typed)
 void WriteUInt(Writer& out, uint32_t v, bool typed)
 {
     if (typed)
-    {
-        out.Byte(static_cast<uint8_t>(EType::UInt));
-        out.BE32(v);
-    }
+        out.Tagged32(EType::UInt, v);
     else
         out.Compact(v);
 }
@@ -141,8 +165,14 @@ void WriteByte(Writer& out, uint8_t v, bool typed)
 
 void WriteFloat(Writer& out, float v, bool typed)
 {
-    out.Tag(EType::Float, typed);
-    out.Float(v);
+    if (typed)
+    {
+        uint8_t* p = out.Room(5);
+        p[0] = static_cast<uint8_t>(EType::Float);
+        Writer::LE32(p + 1, std::bit_cast<uint32_t>(v));
+    }
+    else
+        out.Float(v);
 }
 
 void WriteDouble(Writer& out, double v, bool typed)
@@ -153,16 +183,26 @@ void WriteDouble(Writer& out, double v, bool typed)
 
 void WriteString(Writer& out, std::string_view v, bool typed)
 {
-    out.Tag(EType::String, typed);
-    if (Engine::Text::IsAscii(v))
+    if (!AllAscii(v.data(), v.size()))
     {
-        WriteInt(out, static_cast<int32_t>(v.size()), typed);
+        const std::string ascii = Engine::Text::ToAscii(v);
+        out.Tag(EType::String, typed);
+        WriteInt(out, static_cast<int32_t>(ascii.size()), typed);
+        out.Raw(ascii.data(), ascii.size());
+        return;
+    }
+    if (!typed)
+    {
+        out.Compact(static_cast<uint32_t>(v.size()));
         out.Raw(v.data(), v.size());
         return;
     }
-    const std::string ascii = Engine::Text::ToAscii(v);
-    WriteInt(out, static_cast<int32_t>(ascii.size()), typed);
-    out.Raw(ascii.data(), ascii.size());
+    // Tag, tagged length and bytes in one piece.
+    uint8_t* p = out.Room(6 + v.size());
+    p[0] = static_cast<uint8_t>(EType::String);
+    p[1] = static_cast<uint8_t>(EType::Int);
+    Writer::BE32(p + 2, static_cast<uint32_t>(v.size()));
+    SmallCopy(p + 6, v.data(), v.size());
 }
 
 void WriteStringUtf16(Writer& out, const StringUtf16& v, bool typed)
@@ -231,6 +271,54 @@ bool TooDeep(Writer& out, int depth)
     return true;
 }
 
+// An item of a table or a list (always typed): texts and numbers, the bulk of a save, are written here without the
+// general dispatch.
+[[gnu::always_inline]] inline void WriteItem(Writer& out, const Value& v, int depth)
+{
+    const auto& raw = v.Raw();
+    switch (v.Kind())
+    {
+    case ValueKind::String:
+        return WriteString(out, *std::get_if<std::string>(&raw), true);
+    case ValueKind::Int:
+        return out.Tagged32(EType::Int, static_cast<uint32_t>(*std::get_if<int32_t>(&raw)));
+    case ValueKind::Float:
+        return WriteFloat(out, *std::get_if<float>(&raw), true);
+    default:
+        return WriteValue(out, v, true, depth);
+    }
+}
+
+// The count of the items written, as an Int with the container's flag. Typed, the four bytes of the count are written
+// first and set once the items are, so that the items are walked once; untyped, the compact count's length depends
+// on its value, so the items are counted first.
+class Count
+{
+public:
+    template <class Items, class Present>
+    Count(Writer& out, const Items& items, bool typed, Present present) : m_Typed(typed)
+    {
+        if (typed)
+        {
+            m_At = out.Size() + 1;
+            out.Tagged32(EType::Int, 0);
+            return;
+        }
+        uint32_t count = 0;
+        for (const auto& item : items)
+            count += present(item) ? 1 : 0;
+        out.Compact(count);
+    }
+    void Set(Writer& out, uint32_t written) const
+    {
+        if (m_Typed) Writer::BE32(out.At(m_At), written);
+    }
+
+private:
+    bool m_Typed;
+    size_t m_At = 0;
+};
+
 // The storage is walked directly (no handle copies, no checked iterators): nothing changes a table while it is
 // written.
 void WriteTable(Writer& out, const Engine::HashtableData* t, bool typed, int depth)
@@ -242,34 +330,35 @@ void WriteTable(Writer& out, const Engine::HashtableData* t, bool typed, int dep
         WriteInt(out, 0, typed);
         return;
     }
-    const auto& entries = t->entries;
-    int32_t count = 0;
-    for (const auto& entry : entries)
-        count += entry.second.IsNone() ? 0 : 1;
-    WriteInt(out, count, typed);
-    for (const auto& [key, value] : entries)
+    const auto present = [](const std::pair<Value, Value>& entry) { return !entry.second.IsNone(); };
+    const Count count(out, t->entries, typed, present);
+    uint32_t written = 0;
+    for (const auto& [key, value] : t->entries)
     {
         if (value.IsNone()) continue;
         out.Byte(static_cast<uint8_t>(EType::Key));
-        WriteValue(out, key, true, depth + 1);
+        WriteItem(out, key, depth + 1);
         out.Byte(static_cast<uint8_t>(EType::Value));
-        WriteValue(out, value, true, depth + 1);
+        WriteItem(out, value, depth + 1);
+        ++written;
     }
+    count.Set(out, written);
 }
 
 // The form has no tag for an absent item: absent items are neither counted nor written, as in tables.
-void WriteItems(Writer& out, const std::vector<Value>* items, bool typed, int depth)
+void WriteItems(Writer& out, std::span<const Value> items, bool typed, int depth)
 {
     if (TooDeep(out, depth)) return;
     out.Tag(EType::ArrayList, typed);
-    int32_t count = 0;
-    if (items)
-        for (const auto& item : *items)
-            count += item.IsNone() ? 0 : 1;
-    WriteInt(out, count, typed);
-    if (!items) return;
-    for (const auto& item : *items)
-        if (!item.IsNone()) WriteValue(out, item, true, depth + 1);
+    const Count count(out, items, typed, [](const Value& item) { return !item.IsNone(); });
+    uint32_t written = 0;
+    for (const auto& item : items)
+        if (!item.IsNone())
+        {
+            WriteItem(out, item, depth + 1);
+            ++written;
+        }
+    count.Set(out, written);
 }
 
 void WriteValue(Writer& out, const Value& v, bool typed, int depth)
@@ -306,7 +395,7 @@ void WriteValue(Writer& out, const Value& v, bool typed, int depth)
     case ValueKind::Table:
         return WriteTable(out, std::get<std::shared_ptr<Engine::HashtableData>>(raw).get(), typed, depth);
     case ValueKind::List:
-        return WriteItems(out, &std::get<std::shared_ptr<Engine::ArrayListData>>(raw)->items, typed, depth);
+        return WriteItems(out, std::get<std::shared_ptr<Engine::ArrayListData>>(raw)->items, typed, depth);
     default:
         return WriteUnknown(out, v);
     }
@@ -368,11 +457,16 @@ bool ExpectTag(Buffer data, bool typed, int& index, bool& error, EType expected,
     return Fail(error, std::string(message) + TagName(tag) + ")");
 }
 
-uint32_t ReadBE32(Buffer data, int index)
+uint32_t BE32At(const uint8_t* p)
 {
-    const uint8_t* p = data.data() + index;
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
            static_cast<uint32_t>(p[3]);
+}
+
+uint32_t LE32At(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 
 bool ReadCompact(Buffer data, int& index, bool& error, uint32_t& v)
@@ -404,126 +498,237 @@ std::string DecodeAscii(std::string_view bytes)
     return text;
 }
 
-Value ReadValue(Buffer data, bool typed, int& index, bool& error, int depth);
-Engine::Hashtable ReadTable(Buffer data, bool typed, int& index, bool& error, int depth);
-Engine::ArrayList ReadList(Buffer data, bool typed, int& index, bool& error, int depth);
-
-bool DepthOk(bool& error, int depth)
+// Reads values, tables and lists with a cursor and an error flag of its own, written back by Finish. Values are
+// built where they will stay (in the entry of a table, the item of a list), and the storage of the tables and lists
+// comes from one arena for the whole read. The common items (a tagged Int, Float or
+// String whose bytes are all there) are read straight from the buffer with one bounds check; everything else, and
+// every fault, goes through the reader of its type, so messages and cursor positions stay those of the per-type
+// readers.
+class ValueReader
 {
-    if (depth < kMaxDepth) return true;
-    return Fail(error, "Can't parse binary: nesting deeper than " + Engine::Number::ToString(kMaxDepth) + " levels");
-}
+public:
+    // The tree of a read takes about four times the bytes it is read from.
+    ValueReader(Buffer data, int index) : m_Arena(data.size() * 4), m_Data(data), m_Index(index) {}
 
-Engine::Hashtable ReadTable(Buffer data, bool typed, int& index, bool& error, int depth)
-{
-    error = false;
-    Engine::Hashtable table;
-    if (data.empty()) return table;
-    if (!DepthOk(error, depth) || !ExpectTag(data, typed, index, error, EType::Hashtable,
-                                             "Can't parse binary: hashtable type was expected (got "))
-        return table;
-    const int32_t count = TypedBinarySerializer::ParseBinaryInt(data, typed, index, error);
-    // An entry takes at least six bytes: two markers and two tagged values of at least two bytes.
-    if (error || !CheckCount(data, index, error, count, 6)) return table;
-    // The count is known to fit the bytes left, so the table is made at its size at once.
-    table.Data()->Reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i)
+    // Writes the cursor and the error flag back.
+    void Finish(int& index, bool& error) const
     {
-        if (!Need(data, index, error, 1)) break;
-        uint8_t marker = data[static_cast<size_t>(index++)];
-        if (marker != static_cast<uint8_t>(EType::Key))
+        index = m_Index;
+        error = m_Error;
+    }
+
+    // The next value into `out` (None); false on error.
+    bool Read(Value& out, bool typed, int depth)
+    {
+        m_Error = false;
+        if (!Inside()) return Truncated(m_Data, m_Index, m_Error);
+        if (typed && Common(out)) return true;
+        switch (static_cast<EType>(m_Data[static_cast<size_t>(m_Index)]))
         {
-            Fail(error, "Can't parse binary: key type was expected (got " + TagName(marker) + ")");
-            return table;
-        }
-        Value key = ReadValue(data, true, index, error, depth + 1);
-        if (error || !Need(data, index, error, 1)) break;
-        marker = data[static_cast<size_t>(index++)];
-        if (marker != static_cast<uint8_t>(EType::Value))
-        {
-            Fail(error, "Can't parse binary: value type was expected (got " + TagName(marker) + ")");
-            return table;
-        }
-        Value value = ReadValue(data, true, index, error, depth + 1);
-        if (error) break;
-        // A refused key is left as it was.
-        if (!TableFill::Put(*table.Data(), std::move(key), std::move(value), false))
-        {
-            Fail(error, "Can't parse binary: duplicate key " + key.ToString());
-            break;
+        case EType::Hashtable:
+            return Table(
+                *out.Emplace<std::shared_ptr<Engine::HashtableData>>(
+                    std::allocate_shared<Engine::HashtableData>(Engine::TableAllocator<Engine::HashtableData>())),
+                typed, depth);
+        case EType::ArrayList:
+            return List(
+                *out.Emplace<std::shared_ptr<Engine::ArrayListData>>(
+                    std::allocate_shared<Engine::ArrayListData>(Engine::TableAllocator<Engine::ArrayListData>())),
+                typed, depth);
+        default:
+            out = Other(typed);
+            return !m_Error;
         }
     }
-    if (error) table.Clear();
-    return table;
-}
 
-Engine::ArrayList ReadList(Buffer data, bool typed, int& index, bool& error, int depth)
-{
-    error = false;
-    Engine::ArrayList list;
-    if (data.empty()) return list;
-    if (!DepthOk(error, depth) || !ExpectTag(data, typed, index, error, EType::ArrayList,
-                                             "Can't parse binary: arraylist type was expected (got "))
-        return list;
-    const int32_t count = TypedBinarySerializer::ParseBinaryInt(data, typed, index, error);
-    if (error || !CheckCount(data, index, error, count, 1)) return list;
-    list.Data()->items.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i)
+    // A table into `table` (new and empty); false on error. A missing key or value marker keeps the entries read so
+    // far; any other fault empties the table.
+    bool Table(Engine::HashtableData& table, bool typed, int depth)
     {
-        Value item = ReadValue(data, true, index, error, depth + 1);
-        if (error)
+        m_Error = false;
+        if (m_Data.empty()) return true;
+        int32_t count = 0;
+        if (!Open(typed, depth, EType::Hashtable, "Can't parse binary: hashtable type was expected (got ", count, 6))
+            return false;
+        // The count is known to fit the bytes left, so the table is made at its size at once.
+        table.Reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
         {
-            list.Clear();
-            break;
+            if (!Marker(EType::Key)) return Missing(table, "Can't parse binary: key type was expected (got ");
+            auto& [key, value] = table.EmplaceBack();
+            if (!Common(key) && !Read(key, true, depth + 1)) break;
+            if (!Marker(EType::Value))
+            {
+                table.DropBack();
+                return Missing(table, "Can't parse binary: value type was expected (got ");
+            }
+            if (!Common(value) && !Read(value, true, depth + 1)) break;
+            if (!table.AddBack())
+            {
+                Fail(m_Error, "Can't parse binary: duplicate key " + key.ToString());
+                break;
+            }
         }
-        list.Add(std::move(item));
+        if (m_Error) table.ClearEntries();
+        ++table.version;
+        return !m_Error;
     }
-    return list;
-}
 
-Value ReadValue(Buffer data, bool typed, int& index, bool& error, int depth)
-{
-    using T = TypedBinarySerializer;
-    error = false;
-    if (!Need(data, index, error, 1)) return {};
-    const uint8_t tag = data[static_cast<size_t>(index)];
-    switch (static_cast<EType>(tag))
+    // A list into `list` (new and empty); false on error, with the list emptied.
+    bool List(Engine::ArrayListData& list, bool typed, int depth)
     {
-    case EType::Int:
-        return T::ParseBinaryInt(data, typed, index, error);
-    case EType::Float:
-        return T::ParseBinaryFloat(data, typed, index, error);
-    case EType::String:
-        return T::ParseBinaryString(data, typed, index, error);
-    case EType::Hashtable:
-        return ReadTable(data, typed, index, error, depth);
-    case EType::ArrayList:
-        return ReadList(data, typed, index, error, depth);
-    case EType::Vector3:
-        return T::ParseBinaryVector3(data, typed, index, error);
-    case EType::Double:
-        return T::ParseBinaryDouble(data, typed, index, error);
-    case EType::Byte:
-        return T::ParseBinaryByte(data, typed, index, error);
-    case EType::Short:
-        return T::ParseBinaryShort(data, typed, index, error);
-    case EType::Vector2:
-        return T::ParseBinaryVector2(data, typed, index, error);
-    case EType::ByteArray:
-        return T::ParseBinaryByteArray(data, typed, index, error);
-    case EType::IntArray:
-        return T::ParseBinaryIntArray(data, typed, index, error);
-    case EType::FloatArray:
-        return T::ParseBinaryFloatArray(data, typed, index, error);
-    case EType::StringUtf16:
-        return T::ParseBinaryStringUtf16(data, typed, index, error);
-    case EType::UInt:
-        return T::ParseBinaryUInt(data, typed, index, error);
-    default:
-        Fail(error, "Unexpected type " + TagName(tag));
-        return {};
+        m_Error = false;
+        if (m_Data.empty()) return true;
+        int32_t count = 0;
+        if (!Open(typed, depth, EType::ArrayList, "Can't parse binary: arraylist type was expected (got ", count, 1))
+            return false;
+        list.items.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            if (Value& item = list.items.emplace_back(); !Common(item) && !Read(item, true, depth + 1))
+            {
+                list.items.clear();
+                break;
+            }
+        ++list.version;
+        return !m_Error;
     }
-}
+
+private:
+    bool Inside() const { return m_Index >= 0 && static_cast<size_t>(m_Index) < m_Data.size(); }
+
+    // A typed item into `out` (None) when it is one of the common kinds and its bytes are all there: an Int, a Float
+    // or a String. False (nothing read, nothing logged) otherwise.
+    [[gnu::always_inline]] bool Common(Value& out)
+    {
+        if (!Inside()) return false;
+        const uint8_t* p = m_Data.data() + m_Index;
+        const size_t left = m_Data.size() - static_cast<size_t>(m_Index);
+        switch (static_cast<EType>(*p))
+        {
+        case EType::Int:
+            if (left < 5) return false;
+            out.Emplace<int32_t>(static_cast<int32_t>(BE32At(p + 1)));
+            m_Index += 5;
+            return true;
+        case EType::Float:
+            if (left < 5) return false;
+            out.Emplace<float>(std::bit_cast<float>(LE32At(p + 1)));
+            m_Index += 5;
+            return true;
+        case EType::String:
+        {
+            if (left < 6 || p[1] != static_cast<uint8_t>(EType::Int)) return false;
+            const auto length = static_cast<int32_t>(BE32At(p + 2));
+            if (length < 0 || static_cast<size_t>(length) > left - 6) return false;
+            const auto* chars = reinterpret_cast<const char*>(p + 6);
+            // Made empty, then filled: a variant builds a text from characters through a temporary.
+            std::string& text = out.Emplace<std::string>();
+            if (AllAscii(p + 6, static_cast<size_t>(length)))
+                text.append(chars, static_cast<size_t>(length));
+            else
+                text = DecodeAscii(std::string_view(chars, static_cast<size_t>(length)));
+            m_Index += 6 + length;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    // The tag and the count of a table or a list, the count checked against the bytes left (`itemSize` bytes at
+    // least per item).
+    bool Open(bool typed, int depth, EType tag, std::string_view message, int32_t& count, uint64_t itemSize)
+    {
+        // The common case in one step: a tag, a tagged count and room for that many items.
+        if (typed && depth < kMaxDepth && Inside() && m_Data.size() - static_cast<size_t>(m_Index) >= 6)
+        {
+            const uint8_t* p = m_Data.data() + m_Index;
+            const auto n = static_cast<int32_t>(BE32At(p + 2));
+            const size_t left = m_Data.size() - static_cast<size_t>(m_Index) - 6;
+            if (p[0] == static_cast<uint8_t>(tag) && p[1] == static_cast<uint8_t>(EType::Int) && n >= 0 &&
+                static_cast<uint64_t>(n) * itemSize <= left)
+            {
+                count = n;
+                m_Index += 6;
+                return true;
+            }
+        }
+        if (depth >= kMaxDepth)
+            return Fail(m_Error,
+                        "Can't parse binary: nesting deeper than " + Engine::Number::ToString(kMaxDepth) + " levels");
+        if (!ExpectTag(m_Data, typed, m_Index, m_Error, tag, message)) return false;
+        count = TypedBinarySerializer::ParseBinaryInt(m_Data, typed, m_Index, m_Error);
+        return !m_Error && CheckCount(m_Data, m_Index, m_Error, count, itemSize);
+    }
+
+    // Takes the key or value marker of a table entry; false when the byte is another or missing.
+    bool Marker(EType marker)
+    {
+        if (!Inside() || m_Data[static_cast<size_t>(m_Index)] != static_cast<uint8_t>(marker)) return false;
+        ++m_Index;
+        return true;
+    }
+
+    // A missing marker: the end of the buffer empties the table, a wrong byte (taken) ends it as it stands.
+    [[gnu::noinline]] bool Missing(Engine::HashtableData& table, std::string_view message)
+    {
+        if (!Inside())
+        {
+            Truncated(m_Data, m_Index, m_Error);
+            table.ClearEntries();
+        }
+        else
+            Fail(m_Error, std::string(message) + TagName(m_Data[static_cast<size_t>(m_Index++)]) + ")");
+        ++table.version;
+        return false;
+    }
+
+    // Any value that the fast cases do not take, read by its type's reader.
+    [[gnu::noinline]] Value Other(bool typed)
+    {
+        using T = TypedBinarySerializer;
+        int& index = m_Index;
+        bool& error = m_Error;
+        switch (static_cast<EType>(m_Data[static_cast<size_t>(index)]))
+        {
+        case EType::Int:
+            return T::ParseBinaryInt(m_Data, typed, index, error);
+        case EType::Float:
+            return T::ParseBinaryFloat(m_Data, typed, index, error);
+        case EType::String:
+            return T::ParseBinaryString(m_Data, typed, index, error);
+        case EType::Vector3:
+            return T::ParseBinaryVector3(m_Data, typed, index, error);
+        case EType::Double:
+            return T::ParseBinaryDouble(m_Data, typed, index, error);
+        case EType::Byte:
+            return T::ParseBinaryByte(m_Data, typed, index, error);
+        case EType::Short:
+            return T::ParseBinaryShort(m_Data, typed, index, error);
+        case EType::Vector2:
+            return T::ParseBinaryVector2(m_Data, typed, index, error);
+        case EType::ByteArray:
+            return T::ParseBinaryByteArray(m_Data, typed, index, error);
+        case EType::IntArray:
+            return T::ParseBinaryIntArray(m_Data, typed, index, error);
+        case EType::FloatArray:
+            return T::ParseBinaryFloatArray(m_Data, typed, index, error);
+        case EType::StringUtf16:
+            return T::ParseBinaryStringUtf16(m_Data, typed, index, error);
+        case EType::UInt:
+            return T::ParseBinaryUInt(m_Data, typed, index, error);
+        default:
+            Fail(error, "Unexpected type " + TagName(m_Data[static_cast<size_t>(index)]));
+            return {};
+        }
+    }
+
+    // The tables and lists of the read come from one arena (see TableArena).
+    Engine::TableArena::Scope m_Arena;
+    Buffer m_Data;
+    int m_Index;
+    bool m_Error = false;
+};
 
 // ---- Base64 -----------------------------------------------------------------------------------------------------
 
@@ -619,11 +824,16 @@ Bytes TypedBinarySerializer::ToBinary(const Engine::Hashtable& value, bool typed
 }
 Bytes TypedBinarySerializer::ToBinary(const Engine::ArrayList& value, bool typed)
 {
-    return Build([&](Writer& out) { WriteItems(out, value.IsNull() ? nullptr : &value.Data()->items, typed, 0); });
+    return Build(
+        [&](Writer& out)
+        {
+            WriteItems(out, value.IsNull() ? std::span<const Value>() : std::span<const Value>(value.Data()->items),
+                       typed, 0);
+        });
 }
 Bytes TypedBinarySerializer::ToBinary(const std::vector<Value>& value, bool typed)
 {
-    return Build([&](Writer& out) { WriteItems(out, &value, typed, 0); });
+    return Build([&](Writer& out) { WriteItems(out, value, typed, 0); });
 }
 
 // ---- public readers ---------------------------------------------------------------------------------------------
@@ -641,12 +851,16 @@ Engine::Hashtable TypedBinarySerializer::ParseBinary(Buffer data)
 
 Value TypedBinarySerializer::ParseBinary(Buffer data, int& index, bool& error)
 {
-    return ReadValue(data, true, index, error, 0);
+    return ParseBinary(data, true, index, error);
 }
 
 Value TypedBinarySerializer::ParseBinary(Buffer data, bool typed, int& index, bool& error)
 {
-    return ReadValue(data, typed, index, error, 0);
+    ValueReader reader(data, index);
+    Value value;
+    reader.Read(value, typed, 0);
+    reader.Finish(index, error);
+    return value;
 }
 
 uint8_t TypedBinarySerializer::ParseBinaryByte(Buffer data, bool typed, int& index, bool& error)
@@ -678,7 +892,7 @@ uint32_t TypedBinarySerializer::ParseBinaryUInt(Buffer data, bool typed, int& in
     uint32_t v = 0;
     if (!typed) return ReadCompact(data, index, error, v) ? v : 0;
     if (!Need(data, index, error, 4)) return 0;
-    v = ReadBE32(data, index);
+    v = BE32At(data.data() + index);
     index += 4;
     return v;
 }
@@ -690,7 +904,7 @@ int32_t TypedBinarySerializer::ParseBinaryInt(Buffer data, bool typed, int& inde
     uint32_t v = 0;
     if (!typed) return ReadCompact(data, index, error, v) ? static_cast<int32_t>(v) : 0;
     if (!Need(data, index, error, 4)) return 0;
-    v = ReadBE32(data, index);
+    v = BE32At(data.data() + index);
     index += 4;
     return static_cast<int32_t>(v);
 }
@@ -808,12 +1022,20 @@ Engine::FloatArray TypedBinarySerializer::ParseBinaryFloatArray(Buffer data, boo
 
 Engine::Hashtable TypedBinarySerializer::ParseBinaryHashtable(Buffer data, bool typed, int& index, bool& error)
 {
-    return ReadTable(data, typed, index, error, 0);
+    ValueReader reader(data, index);
+    Engine::Hashtable table;
+    reader.Table(*table.Data(), typed, 0);
+    reader.Finish(index, error);
+    return table;
 }
 
 Engine::ArrayList TypedBinarySerializer::ParseBinaryArrayList(Buffer data, bool typed, int& index, bool& error)
 {
-    return ReadList(data, typed, index, error, 0);
+    ValueReader reader(data, index);
+    Engine::ArrayList list;
+    reader.List(*list.Data(), typed, 0);
+    reader.Finish(index, error);
+    return list;
 }
 
 Engine::Hashtable TypedBinarySerializer::ParseBinaryHashtable(Buffer data)

@@ -26,7 +26,10 @@ std::vector<Value> ItemsOf(const Value& v)
     switch (v.Kind())
     {
     case ValueKind::List:
-        return std::get<std::shared_ptr<Engine::ArrayListData>>(raw)->items;
+    {
+        const auto& list = std::get<std::shared_ptr<Engine::ArrayListData>>(raw)->items;
+        return std::vector<Value>(list.begin(), list.end());
+    }
     case ValueKind::ByteArray:
         for (uint8_t b : std::get<Engine::ByteArray>(raw))
             items.emplace_back(b);

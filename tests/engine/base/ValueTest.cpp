@@ -167,6 +167,38 @@ TEST(HashtableTest, KeepsInsertionOrderAndReplacesInPlace)
     EXPECT_FALSE(t.ContainsKey(Value(int64_t{3}))); // keys compare with their exact type
 }
 
+TEST(HashtableTest, LargeTablesFindEveryKeyThroughGrowthAndRemoval)
+{
+    // Past eight entries a table keeps a key index; removals take it back below.
+    for (const bool reserved : {false, true})
+    {
+        Hashtable t;
+        if (reserved) t.Data()->Reserve(40);
+        for (int i = 0; i < 40; ++i)
+            t.Set(i % 2 ? Value(i) : Value("k" + std::to_string(i)), i);
+        for (int i = 0; i < 40; i += 3)
+            t.Remove(i % 2 ? Value(i) : Value("k" + std::to_string(i)));
+        for (int i = 0; i < 40; ++i)
+        {
+            const Value key = i % 2 ? Value(i) : Value("k" + std::to_string(i));
+            EXPECT_EQ(t.ContainsKey(key), i % 3 != 0) << i << (reserved ? " reserved" : "");
+            if (i % 3 != 0)
+            {
+                EXPECT_EQ(t.Get(key), Value(i));
+            }
+        }
+        std::vector<Value> keys = t.Keys();
+        while (t.Count() > 2)
+        {
+            t.Remove(keys.back());
+            keys.pop_back();
+            for (const Value& key : keys)
+                ASSERT_TRUE(t.ContainsKey(key)) << key.ToString() << " at " << t.Count();
+        }
+        EXPECT_EQ(t.Keys(), keys);
+    }
+}
+
 TEST(HashtableTest, ChangingATableWhileEnumeratingItThrows)
 {
     Hashtable t{{"a", 1}, {"b", 2}};

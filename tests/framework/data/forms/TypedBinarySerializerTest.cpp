@@ -58,6 +58,17 @@ TEST_F(TypedBinarySerializerTest, GoldenBytes)
         {"list",
          TypedBinarySerializer::ToBinary(Engine::ArrayList{uint8_t{1}, Value(), 2.0}),
          {0x04, 0x00, 0x00, 0x00, 0x00, 0x02, 0x09, 0x01, 0x08, 0, 0, 0, 0, 0, 0, 0, 0x40}},
+        {"untyped list, absent item skipped",
+         TypedBinarySerializer::ToBinary(Engine::ArrayList{1, Value(), "a"}, false),
+         {0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 'a'}},
+        {"untyped table, absent value skipped",
+         TypedBinarySerializer::ToBinary(Engine::Hashtable{{"x", Value()}, {1, uint8_t{2}}}, false),
+         {0x01, 0x05, 0x00, 0x00, 0x00, 0x00, 0x01, 0x06, 0x09, 0x02}},
+        {"long key",
+         TypedBinarySerializer::ToBinary(Engine::Hashtable{{"CharacterObjectives", 0.5f}}),
+         {0x03, 0x00, 0x00, 0x00, 0x00, 0x01, 0x05, 0x02, 0x00, 0x00, 0x00, 0x00, 0x13,
+          'C',  'h',  'a',  'r',  'a',  'c',  't',  'e',  'r',  'O',  'b',  'j',  'e',
+          'c',  't',  'i',  'v',  'e',  's',  0x06, 0x01, 0x00, 0x00, 0x00, 0x3F}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.bytes, c.expected) << c.what;
@@ -115,6 +126,26 @@ TEST_F(TypedBinarySerializerTest, ReadersReportAWrongTagAndGiveTheirNeutralValue
     EXPECT_TRUE(error);
     EXPECT_EQ(partial.Count(), 1);
     EXPECT_TRUE(m_Log.Contains("key type was expected (got Vector3)"));
+}
+
+TEST_F(TypedBinarySerializerTest, ItemsOfEveryLengthReadBackAsWritten)
+{
+    // Keys and texts of 0 to 40 characters (the short ones are copied and tested by words), one of them accented.
+    Engine::Hashtable table;
+    for (int n = 0; n <= 40; ++n)
+        table.Set(std::string(static_cast<size_t>(n), static_cast<char>('a' + n % 26)), std::string(n, 'x') + "!");
+    table.Set("accent", "caf\xC3\xA9");
+    table.Set("numbers", Engine::ArrayList{-7, 0.25f, int16_t{3}, uint32_t{9}, 1.5, "t"});
+    const Engine::Hashtable back = TypedBinarySerializer::ParseBinary(TypedBinarySerializer::ToBinary(table));
+    ASSERT_EQ(back.Count(), table.Count());
+    for (int n = 0; n <= 40; ++n)
+        EXPECT_EQ(back.Get(std::string(static_cast<size_t>(n), static_cast<char>('a' + n % 26))),
+                  Value(std::string(n, 'x') + "!"))
+            << n;
+    EXPECT_EQ(back.Get("accent"), Value("caf?")); // one character, one "?"
+    const auto numbers = back.Get("numbers").As<Engine::ArrayList>();
+    EXPECT_EQ(numbers.ToVector(), (std::vector<Value>{-7, 0.25f, int16_t{3}, uint32_t{9}, 1.5, "t"}));
+    EXPECT_TRUE(m_Log.Texts().empty());
 }
 
 TEST_F(TypedBinarySerializerTest, MalformedInputSetsTheErrorFlagAndNeverReadsPastTheEnd)
