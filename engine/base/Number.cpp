@@ -197,7 +197,25 @@ char Upper(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-void AppendExponent(std::string& out, int64_t value, char letter, int minDigits, bool plusSign)
+// Characters written straight into a caller's buffer, with the appending operations of a string.
+struct CharSink
+{
+    char* at;
+    CharSink& operator+=(char c)
+    {
+        *at++ = c;
+        return *this;
+    }
+    void append(const char* text, size_t count)
+    {
+        std::memcpy(at, text, count);
+        at += count;
+    }
+    void append(const char* first, const char* last) { append(first, static_cast<size_t>(last - first)); }
+};
+
+template <class Out>
+void AppendExponent(Out& out, int64_t value, char letter, int minDigits, bool plusSign)
 {
     out += letter;
     if (value < 0)
@@ -215,7 +233,8 @@ void AppendExponent(std::string& out, int64_t value, char letter, int minDigits,
 }
 
 // "G": fixed when -5 < exponent < maxDigits, else d.dddE+XX.
-void AppendGeneral(std::string& out, DigitBuffer n, int maxDigits, char expLetter)
+template <class Out>
+void AppendGeneral(Out& out, DigitBuffer n, int maxDigits, char expLetter)
 {
     Round(n, maxDigits);
     if (n.negative) out += '-';
@@ -968,6 +987,33 @@ std::string ToString(uint64_t v)
 {
     char text[24];
     return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
+char* Write(char* out, int32_t v)
+{
+    return std::to_chars(out, out + c_MaxChars, v).ptr;
+}
+char* Write(char* out, uint32_t v)
+{
+    return std::to_chars(out, out + c_MaxChars, v).ptr;
+}
+char* Write(char* out, int64_t v)
+{
+    return std::to_chars(out, out + c_MaxChars, v).ptr;
+}
+
+char* Write(char* out, double v)
+{
+    const auto literal = [out](std::string_view text)
+    {
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    };
+    if (std::isnan(v)) return literal("NaN");
+    if (std::isinf(v)) return literal(v > 0 ? "Infinity" : "-Infinity");
+    CharSink sink{out};
+    AppendGeneral(sink, BinaryDigits(v, kDouble.precision), kDouble.precision, 'E');
+    return sink.at;
 }
 
 std::string ToString(float v)

@@ -11,6 +11,7 @@
 // "R" gives the 7/15-digit text when it reads back to the same value, else the 9/17-digit text ("0.333333343" for
 // 1/3f): the runtime's round trip form, not the shortest one.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,6 +60,14 @@ std::string ToString(uint32_t v);
 std::string ToString(uint64_t v);
 std::string ToString(float v);  // "G7"
 std::string ToString(double v); // "G15"
+
+// The same default forms written at `out`, which has room for c_MaxChars characters; the answer is the end of the text.
+// For writers of long texts, which then make no string per number.
+inline constexpr size_t c_MaxChars = 32;
+char* Write(char* out, int32_t v);
+char* Write(char* out, uint32_t v);
+char* Write(char* out, int64_t v);
+char* Write(char* out, double v); // "G15"
 
 // Standard and custom numeric format strings of the managed runtime, invariant culture.
 // Standard: a letter and an optional precision of 0 to 99: "G[n]", "F[n]", "N[n]" (',' groups), "E[n]"/"e[n]" (at

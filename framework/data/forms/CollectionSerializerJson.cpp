@@ -3,9 +3,13 @@
 #include "engine/base/Number.h"
 #include "engine/base/Text.h"
 #include "framework/data/forms/CollectionSerializer.h"
+#include "framework/data/forms/ShortBytes.h"
 #include "framework/data/forms/TextEscape.h"
 #include "framework/data/sheets/TableFill.h"
 #include "framework/util/EngineExtensions.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace QBTools
 {
@@ -20,10 +24,17 @@ constexpr int kMaxDepth = CollectionSerializer::c_MaxDepth;
 
 // ---- writer -----------------------------------------------------------------------------------------------------
 
+// Writes through a raw pointer into the output text, which grows in large steps and is cut to what was written by
+// Finish: a token costs a few stores rather than one checked append per character.
 class JsonWriter
 {
 public:
-    JsonWriter(std::string& out, int decimalPrecision) : m_Out(out), m_Precision(decimalPrecision) {}
+    JsonWriter(std::string& out, int decimalPrecision) : m_Out(out), m_Size(out.size()), m_Precision(decimalPrecision)
+    {
+    }
+
+    // Cuts the text to what was written.
+    void Finish() { m_Out.resize(m_Size); }
 
     bool Write(const Value& v, int level, int depth)
     {
@@ -31,7 +42,7 @@ public:
         switch (v.Kind())
         {
         case ValueKind::None:
-            m_Out += "null";
+            Literal("null");
             return true;
         case ValueKind::ByteArray:
             return WriteArray(std::get<Engine::ByteArray>(raw), level, depth);
@@ -40,23 +51,24 @@ public:
         case ValueKind::FloatArray:
             return WriteArray(std::get<Engine::FloatArray>(raw), level, depth);
         case ValueKind::String:
-            TextEscape::AppendQuoted(m_Out, std::get<std::string>(raw));
+            Quoted(std::get<std::string>(raw));
             return true;
         case ValueKind::StringUtf16:
-            TextEscape::AppendQuoted(m_Out, std::get<Engine::StringUtf16>(raw).Value());
+            Quoted(std::get<Engine::StringUtf16>(raw).Value());
             return true;
         case ValueKind::Table:
             return WriteObject(*std::get<std::shared_ptr<Engine::HashtableData>>(raw), level, depth);
         case ValueKind::List:
             return WriteArray(std::get<std::shared_ptr<Engine::ArrayListData>>(raw)->items, level, depth);
         case ValueKind::Bool:
-            m_Out += std::get<bool>(raw) ? "true" : "false";
+            Literal(std::get<bool>(raw) ? std::string_view("true") : std::string_view("false"));
             return true;
         case ValueKind::Int:
-            m_Out += Engine::Number::ToString(std::get<int32_t>(raw));
+            Commit(Engine::Number::Write(Room(Engine::Number::c_MaxChars), std::get<int32_t>(raw)));
             return true;
         case ValueKind::Byte:
-            m_Out += Engine::Number::ToString(static_cast<uint32_t>(std::get<uint8_t>(raw)));
+            Commit(
+                Engine::Number::Write(Room(Engine::Number::c_MaxChars), static_cast<uint32_t>(std::get<uint8_t>(raw))));
             return true;
         case ValueKind::Short:
         case ValueKind::UInt:
@@ -71,32 +83,75 @@ public:
     }
 
 private:
+    // Room for `count` characters at the end, to be written at once; Commit gives back what was not used.
+    char* Room(size_t count)
+    {
+        if (m_Out.size() - m_Size < count) Grow(count);
+        char* p = m_Out.data() + m_Size;
+        m_Size += count;
+        return p;
+    }
+    [[gnu::noinline]] void Grow(size_t count) { m_Out.resize(std::max(m_Out.size() * 2, m_Size + count + 4096)); }
+    void Commit(const char* end) { m_Size = static_cast<size_t>(end - m_Out.data()); }
+
+    void Char(char c) { *Room(1) = c; }
+    void Literal(std::string_view text) { SmallCopy(Room(text.size()), text.data(), text.size()); }
+
+    // Sixteen tabs are stored at once and the ones not needed given back.
     void Tabs(int level)
     {
-        static constexpr char kTabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+        static constexpr char kTabs[16] = {'\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t',
+                                           '\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t'};
         for (; level > 0; level -= 16)
-            m_Out.append(kTabs, static_cast<size_t>(level < 16 ? level : 16));
+        {
+            char* p = Room(16);
+            std::memcpy(p, kTabs, 16);
+            Commit(p + std::min(level, 16));
+        }
+    }
+
+    // A text without any character to escape is copied in one go; any other goes through the shared escaping.
+    void Quoted(std::string_view text)
+    {
+        if (!TextEscape::NeedsEscape(text))
+        {
+            char* p = Room(text.size() + 2);
+            p[0] = '"';
+            SmallCopy(p + 1, text.data(), text.size());
+            p[text.size() + 1] = '"';
+            return;
+        }
+        m_Out.resize(m_Size);
+        TextEscape::AppendQuoted(m_Out, text);
+        m_Size = m_Out.size();
     }
 
     void Open(char bracket, int level)
     {
-        if (level >= 1) m_Out += '\n';
+        if (level >= 1) Char('\n');
         Tabs(level);
-        m_Out += bracket;
-        if (level != -1) m_Out += '\n';
+        Char(bracket);
+        if (level != -1) Char('\n');
     }
 
     void Close(char bracket, int level)
     {
-        if (level != -1) m_Out += '\n';
+        if (level != -1) Char('\n');
         Tabs(level);
-        m_Out += bracket;
+        Char(bracket);
     }
 
     // Starts a member or item at level `inner`: the separator before all but the first, then its tabs.
     void Member(bool first, int inner)
     {
-        if (!first) m_Out.append(", \n", inner != -1 ? 3 : 2);
+        if (!first)
+        {
+            char* p = Room(3);
+            p[0] = ',';
+            p[1] = ' ';
+            p[2] = '\n';
+            if (inner == -1) --m_Size;
+        }
         Tabs(inner);
     }
 
@@ -111,7 +166,7 @@ private:
             Member(first, inner);
             first = false;
             if (!Write(key, -1, depth + 1)) return false;
-            m_Out += ':';
+            Char(':');
             if (!Write(value, inner, depth + 1)) return false;
         }
         Close('}', level);
@@ -145,23 +200,28 @@ private:
     // exponent.
     void WriteNumber(double v)
     {
-        std::string text = Engine::Number::ToString(v);
-        const size_t exponent = text.find('E');
-        const std::string_view mantissa = std::string_view(text).substr(0, exponent);
+        char text[Engine::Number::c_MaxChars];
+        const std::string_view number(text, static_cast<size_t>(Engine::Number::Write(text, v) - text));
+        const size_t exponent = std::min(number.find('E'), number.size());
+        const std::string_view mantissa = number.substr(0, exponent);
         const bool finite = !mantissa.empty() && (mantissa.back() >= '0' && mantissa.back() <= '9');
         if (mantissa.find('.') == std::string_view::npos && mantissa.find(',') == std::string_view::npos)
         {
-            if (finite) text.insert(exponent == std::string::npos ? text.size() : exponent, ".0");
+            Literal(mantissa);
+            if (finite) Literal(".0");
+            Literal(number.substr(exponent));
         }
         else if (m_Precision >= 0)
         {
-            const std::string tail = exponent == std::string::npos ? std::string() : text.substr(exponent);
-            text = EngineExtensions::LimitDecimalPrecision(mantissa, '.', m_Precision) + tail;
+            Literal(EngineExtensions::LimitDecimalPrecision(mantissa, '.', m_Precision));
+            Literal(number.substr(exponent));
         }
-        m_Out += text;
+        else
+            Literal(number);
     }
 
     std::string& m_Out;
+    size_t m_Size;
     int m_Precision;
 };
 
@@ -488,9 +548,9 @@ std::optional<std::string> CollectionSerializer::ToJson(const Value& obj, bool i
 std::optional<std::string> CollectionSerializer::ToJson(const Value& obj, bool indent, int decimalPrecision)
 {
     std::string out;
-    out.reserve(2000);
     JsonWriter writer(out, decimalPrecision);
     if (!writer.Write(obj, indent ? 0 : -1, 0)) return std::nullopt;
+    writer.Finish();
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/Text.h"
 
 #include <array>
+#include <cstring>
 
 namespace QBTools::TextEscape
 {
@@ -47,6 +48,47 @@ int HexDigit(char c)
     return -1;
 }
 } // namespace
+
+namespace
+{
+// Whether any byte of the word is below 32, '"', '\\', 127 or above 127 (each test is exact for the word as a whole).
+bool Escapable(uint64_t word)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    const auto zeroByte = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    return ((word & kHigh) | ((word - kOnes * 32) & ~word & kHigh) | zeroByte(word ^ (kOnes * '"')) |
+            zeroByte(word ^ (kOnes * '\\')) | zeroByte(word ^ (kOnes * 127))) != 0;
+}
+} // namespace
+
+bool NeedsEscape(std::string_view text)
+{
+    // Eight bytes a step; the last loads overlap and never leave the text.
+    const char* p = text.data();
+    const size_t n = text.size();
+    if (n >= 8)
+    {
+        uint64_t word;
+        for (size_t i = 0; i + 8 <= n; i += 8)
+        {
+            std::memcpy(&word, p + i, 8);
+            if (Escapable(word)) return true;
+        }
+        std::memcpy(&word, p + n - 8, 8);
+        return Escapable(word);
+    }
+    if (n >= 4)
+    {
+        uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        return Escapable(static_cast<uint64_t>(first) | static_cast<uint64_t>(last) << 32);
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (kEscape[static_cast<unsigned char>(p[i])] != 0) return true;
+    return false;
+}
 
 void AppendQuoted(std::string& out, std::string_view text)
 {

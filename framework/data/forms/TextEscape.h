@@ -13,6 +13,8 @@ namespace QBTools::TextEscape
 
 // Appends `text` (UTF-8) between double quotes, escaped as above.
 void AppendQuoted(std::string& out, std::string_view text);
+// Whether any character of `text` is escaped by AppendQuoted (a text without one is written as it is).
+bool NeedsEscape(std::string_view text);
 
 // Appends the character of a one-letter escape (\" \\ \/ \b \f \n \r \t) after its backslash; any other letter
 // is dropped with its backslash, as the lenient readers do.

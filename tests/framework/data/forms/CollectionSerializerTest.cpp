@@ -37,6 +37,17 @@ TEST_F(CollectionSerializerTest, JsonLayoutGolden)
               "{\n\t\"L\":\n\t[\n\t\t1, \n\t\t\"a\"\n\t], \n\t\"E\":\n\t[\n\n\t]\n}");
     EXPECT_EQ(Json(Engine::ArrayList{Engine::Hashtable{{"k", true}}, Value()}), "[{\"k\":true}, null]");
     EXPECT_EQ(Json(Engine::Hashtable{{1, Engine::IntArray{1, 2}}}), "{1:[1, 2]}");
+    // An escaped text between plain ones keeps the layout around it.
+    EXPECT_EQ(Json(Engine::Hashtable{{"a", "x\ny"}, {"b", "z"}}, true), "{\n\t\"a\":\"x\\ny\", \n\t\"b\":\"z\"\n}");
+
+    // Indentation past sixteen levels: the innermost item stands after one tab per level.
+    Engine::ArrayList deep{7};
+    for (int i = 0; i < 20; ++i)
+        deep = Engine::ArrayList{deep};
+    const std::string text = Json(deep, true);
+    EXPECT_NE(text.find("\n" + std::string(21, '\t') + "7\n"), std::string::npos);
+    EXPECT_EQ(text.find(std::string(22, '\t')), std::string::npos);
+    EXPECT_EQ(Json(CollectionSerializer::ArrayListFromJson(text)), Json(deep));
 }
 
 TEST_F(CollectionSerializerTest, JsonNumbersAndEscapes)
