@@ -4,8 +4,8 @@
 #include "engine/base/Text.h"
 #include "framework/data/forms/CollectionSerializer.h"
 #include "framework/data/forms/ShortBytes.h"
+#include "framework/data/forms/TableFill.h"
 #include "framework/data/forms/TextEscape.h"
-#include "framework/data/sheets/TableFill.h"
 #include "framework/util/EngineExtensions.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "framework/data/forms/TypedBinarySerializer.h"
 
 #include "framework/data/forms/ShortBytes.h"
-#include "framework/data/sheets/TableFill.h"
+#include "framework/data/forms/TableFill.h"
 
 #include "engine/base/Number.h"
 #include "engine/base/Text.h"
