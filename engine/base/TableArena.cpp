@@ -1,6 +1,9 @@
 #include "engine/base/TableArena.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -35,6 +38,57 @@ size_t RoundUp(size_t bytes)
 
 thread_local TableArena::Scope* t_Scope = nullptr;
 std::atomic<size_t> g_LiveChunks{0};
+
+// Chunks of arenas that went, kept for the next reads so that reading a save again asks the heap for nothing.
+constexpr size_t kSpareBytes = size_t{1} << 20;
+struct SpareChunks
+{
+    std::mutex lock;
+    std::vector<std::pair<void*, size_t>> chunks;
+    size_t bytes = 0;
+};
+// Never destroyed: tables held by other statics may go after it at exit.
+SpareChunks& Spares()
+{
+    static SpareChunks* spares = new SpareChunks;
+    return *spares;
+}
+
+// A spare chunk of at least `size` bytes (its size into `size`), or a new one.
+void* TakeChunk(size_t& size)
+{
+    SpareChunks& spares = Spares();
+    {
+        const std::lock_guard<std::mutex> guard(spares.lock);
+        for (auto it = spares.chunks.begin(); it != spares.chunks.end(); ++it)
+            if (it->second >= size)
+            {
+                void* chunk = it->first;
+                size = it->second;
+                spares.bytes -= size;
+                spares.chunks.erase(it);
+                return chunk;
+            }
+    }
+    return ::operator new(size);
+}
+
+void GiveChunk(void* chunk, size_t size)
+{
+    SpareChunks& spares = Spares();
+    {
+        const std::lock_guard<std::mutex> guard(spares.lock);
+        if (spares.bytes + size <= kSpareBytes)
+        {
+            QB_POISON(chunk, size);
+            spares.chunks.emplace_back(chunk, size);
+            spares.bytes += size;
+            return;
+        }
+    }
+    QB_UNPOISON(chunk, size);
+    ::operator delete(chunk);
+}
 
 } // namespace
 
@@ -116,9 +170,9 @@ TableArena::~TableArena()
     while (m_Chunks)
     {
         Chunk* chunk = m_Chunks;
+        QB_UNPOISON(chunk, sizeof(Chunk));
         m_Chunks = chunk->previous;
-        QB_UNPOISON(chunk, chunk->size);
-        ::operator delete(chunk);
+        GiveChunk(chunk, chunk->size);
         g_LiveChunks.fetch_sub(1, std::memory_order_relaxed);
     }
 }
@@ -128,9 +182,10 @@ void* TableArena::Take(size_t bytes)
     if (static_cast<size_t>(m_End - m_Next) < bytes)
     {
         // What is left of the current chunk is given up; chunks grow so that a large read takes few of them.
-        const size_t size = std::max(m_NextChunk, bytes + RoundUp(sizeof(Chunk)));
+        size_t size = std::max(m_NextChunk, bytes + RoundUp(sizeof(Chunk)));
         m_NextChunk = std::min(m_NextChunk * 2, kMaxChunk);
-        auto* chunk = static_cast<Chunk*>(::operator new(size));
+        auto* chunk = static_cast<Chunk*>(TakeChunk(size));
+        QB_UNPOISON(chunk, sizeof(Chunk));
         g_LiveChunks.fetch_add(1, std::memory_order_relaxed);
         chunk->previous = m_Chunks;
         chunk->size = size;

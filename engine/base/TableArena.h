@@ -8,9 +8,9 @@
 // calls, and it lies together in memory.
 //
 // Every block starts after a header naming its arena (none for a heap block), so it is freed correctly from any
-// thread, after the scope has closed, in any order. An arena gives its chunks back when its last block is freed:
-// NOTE: a table kept from a read keeps the memory of the whole read until it goes. Freed space inside an arena is
-// not reused.
+// thread, after the scope has closed, in any order. An arena gives its chunks back when its last block is freed (up
+// to 1 MiB of them are kept for the next reads). NOTE: a table kept from a read keeps the memory of the whole read
+// until it goes. Freed space inside an arena is not reused.
 
 #include <atomic>
 #include <cstddef>
@@ -45,7 +45,7 @@ public:
     // Frees a block given by Allocate, of the size asked for.
     static void Free(void* block, size_t bytes) noexcept;
 
-    // Tests only: the chunks of every arena that is still alive.
+    // Tests only: the chunks held by arenas that are still alive (kept spare chunks are not counted).
     static size_t LiveChunkCount();
 
 private:

@@ -507,8 +507,8 @@ std::string DecodeAscii(std::string_view bytes)
 class ValueReader
 {
 public:
-    // The tree of a read takes about four times the bytes it is read from.
-    ValueReader(Buffer data, int index) : m_Arena(data.size() * 4), m_Data(data), m_Index(index) {}
+    // The tree of a read takes about six times the bytes it is read from.
+    ValueReader(Buffer data, int index) : m_Arena(data.size() * 6), m_Data(data), m_Index(index) {}
 
     // Writes the cursor and the error flag back.
     void Finish(int& index, bool& error) const
