@@ -1,6 +1,8 @@
 // A save-sized table (about 2,000 values: 100 map tables holding numbers, texts, a list and a table of objectives)
 // written and read in the framework's JSON form, against nlohmann::json and RapidJSON on the same data and the same
 // text; and the tagged binary form written and read, against a memcpy of its bytes.
+// Goals, in one run (--benchmark_repetitions=5, medians): our JSON write below nlohmann::json's; the tagged binary
+// read in at most a third of our JSON read's time, its write in at most half of our JSON write's.
 
 #include "framework/data/forms/CollectionSerializer.h"
 #include "framework/data/forms/TypedBinarySerializer.h"

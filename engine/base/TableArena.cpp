@@ -54,21 +54,25 @@ SpareChunks& Spares()
     return *spares;
 }
 
-// A spare chunk of at least `size` bytes (its size into `size`), or a new one.
+// The smallest spare chunk of `size` bytes or more, unless even that one is four times too large (a small read
+// would hold it all); else a new one. Its size goes into `size`.
 void* TakeChunk(size_t& size)
 {
     SpareChunks& spares = Spares();
     {
         const std::lock_guard<std::mutex> guard(spares.lock);
+        auto best = spares.chunks.end();
         for (auto it = spares.chunks.begin(); it != spares.chunks.end(); ++it)
-            if (it->second >= size)
-            {
-                void* chunk = it->first;
-                size = it->second;
-                spares.bytes -= size;
-                spares.chunks.erase(it);
-                return chunk;
-            }
+            if (it->second >= size && (best == spares.chunks.end() || it->second < best->second))
+                best = it;
+        if (best != spares.chunks.end() && best->second / 4 <= size)
+        {
+            void* chunk = best->first;
+            size = best->second;
+            spares.bytes -= size;
+            spares.chunks.erase(best);
+            return chunk;
+        }
     }
     return ::operator new(size);
 }
