@@ -125,6 +125,22 @@ TEST(NumberFormat, DoubleStandardFormats)
     }
 }
 
+TEST(NumberFormat, WriteGivesTheDefaultFormsInPlace)
+{
+    const auto written = [](auto v)
+    {
+        char text[Number::c_MaxChars];
+        return std::string(text, Number::Write(text, v));
+    };
+    for (double v : {0.0, -0.0, 1.0, -2.5, 0.1, 1.0 / 3, 1e-5, 1.5e20, 123456789012345678.0, -kDoubleMax,
+                     std::numeric_limits<double>::denorm_min(), std::nan(""), -std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(written(v), Number::ToString(v)) << v;
+    for (int32_t v : {0, -1, 2147483647, std::numeric_limits<int32_t>::min()})
+        EXPECT_EQ(written(v), Number::ToString(v));
+    EXPECT_EQ(written(uint32_t{4294967295u}), "4294967295");
+    EXPECT_EQ(written(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
+}
+
 TEST(NumberFormat, IntegerFormatsUseTheArgumentsWidth)
 {
     EXPECT_EQ(Number::Format(int32_t{-1}, "X"), "FFFFFFFF");
