@@ -1,3 +1,5 @@
+// Sections: hashes of numbers and texts, Value (boxing, text forms, equality), ArrayList, Hashtable (key index).
+
 #include "engine/base/Value.h"
 
 #include "engine/base/Number.h"

@@ -1,4 +1,5 @@
-// Sections: writers, readers (the shared tag check, one reader per type, containers, dispatch), Base64.
+// Sections: writers (the cursor, one writer per type, containers), readers (bounds and tag checks, ValueReader for
+// trees), Base64 tables, public writers, public readers (one per type), Base64.
 
 #include "framework/data/forms/TypedBinarySerializer.h"
 
