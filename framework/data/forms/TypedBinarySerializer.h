@@ -23,6 +23,8 @@
 // They never read outside the buffer and never throw on malformed data: a wrong tag, a buffer that ends inside a value,
 // a negative or oversized count or length, a duplicate table key or nesting deeper than c_MaxDepth logs an "Error"
 // line, sets the flag and gives the reader's neutral value (0, empty text, zero vector, null array, empty container).
+// The tables and lists of one read are stored in one arena (engine/base/TableArena.h): NOTE: any of them kept keeps
+// the memory of the whole read.
 //
 // Versions of the form (not stored in the bytes):
 //   1: the layout above.
