@@ -92,9 +92,15 @@ public:
     // Grows whenever the local transform or the parent of any node changes.
     static uint64_t TransformEpoch();
 
+protected:
+    // Called after the node got a new parent (or was put under one without hooks), so that a node kind whose local
+    // values depend on its parent (a RectNode) can follow.
+    virtual void OnParentChanged() {}
+
 private:
     friend class SceneObject;
     friend class World;
+    friend class RectNode;
 
     // Takes a version number never given before, so that WorldVersion() of every node below changes.
     void MarkChanged();
