@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/resources/ResourceTypes.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Node.h"
@@ -61,6 +62,7 @@ void RegisterEngineTypes()
     RegisterPhysicsTypes();
     RegisterResourceTypes();
     RegisterAudioTypes();
+    RegisterRenderTypes();
 }
 
 } // namespace Engine
