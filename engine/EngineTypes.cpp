@@ -10,7 +10,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiTypes.h"
 
 #include <cmath>
 
@@ -58,11 +58,11 @@ void RegisterEngineTypes()
         .Field("m_BackgroundColor", &Camera::m_BackgroundColor);
     TypeRegistry::Register<MeshFilter, Component>("Engine.MeshFilter");
     TypeRegistry::Register<Mesh, Object>("Engine.Mesh");
-    TypeRegistry::Register<TextLabel, Behaviour>("Engine.TextLabel").Field("m_Text", &TextLabel::m_Text);
     RegisterPhysicsTypes();
     RegisterResourceTypes();
     RegisterAudioTypes();
     RegisterRenderTypes();
+    RegisterUiTypes();
 }
 
 } // namespace Engine
