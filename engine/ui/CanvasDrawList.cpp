@@ -55,15 +55,26 @@ Rect Intersect(const Rect& a, const Rect& b)
     return Rect::MinMaxRect(xmin, ymin, Mathf::Max(xmin, xmax), Mathf::Max(ymin, ymax));
 }
 
-// Sets a node's world placement (the screen-space canvases ignore their parents' placement).
+bool Same(const Vector3& a, const Vector3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Sets a node's world placement (the screen-space canvases ignore their parents' placement). Values already in
+// place are not written again, so that a still canvas leaves the transform caches of the world alone.
 void PlaceInWorld(RectNode& node, const Vector3& position, const Quaternion& rotation, float scale)
 {
-    node.SetPosition(position);
-    node.SetRotation(rotation);
-    const Vector3 parentScale = node.Parent() ? node.Parent()->LossyScale() : Vector3(1, 1, 1);
+    const Node* parent = node.Parent();
+    const Vector3 localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    const Quaternion localRotation = parent ? Quaternion::Inverse(parent->Rotation()) * rotation : rotation;
+    const Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1, 1, 1);
     auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-    node.SetLocalScale(
-        Vector3(divide(scale, parentScale.x), divide(scale, parentScale.y), divide(scale, parentScale.z)));
+    const Vector3 localScale(divide(scale, parentScale.x), divide(scale, parentScale.y), divide(scale, parentScale.z));
+    if (!Same(node.LocalPosition(), localPosition)) node.SetLocalPosition(localPosition);
+    const Quaternion& q = node.LocalRotation();
+    if (q.x != localRotation.x || q.y != localRotation.y || q.z != localRotation.z || q.w != localRotation.w)
+        node.SetLocalRotation(localRotation);
+    if (!Same(node.LocalScale(), localScale)) node.SetLocalScale(localScale);
 }
 
 void PlaceRoot(Canvas& canvas)
@@ -253,10 +264,10 @@ void CanvasDrawList::Raycast(const Vector2& screenPoint, std::vector<UiRaycastHi
             if (!std::isfinite(local.x) || !std::isfinite(local.y)) continue;
             if (!item.graphic->HitsLocalPoint(Vector2(local.x, local.y))) continue;
             UiRaycastHit hit;
-            hit.graphic = item.graphic;
+            hit.graphic = Ptr<Graphic>::FromThis(item.graphic);
             hit.object = item.graphic->GetSceneObject();
-            hit.canvas = group.canvas;
-            hit.camera = group.camera;
+            hit.canvas = Ptr<Canvas>::FromThis(group.canvas);
+            hit.camera = Ptr<Camera>::FromThis(group.camera);
             hit.screenPosition = screenPoint;
             hit.worldPosition = group.canvasToWorld.MultiplyPoint3x4(Vector3(canvasPoint.x, canvasPoint.y, 0));
             out.push_back(std::move(hit));

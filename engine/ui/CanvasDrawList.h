@@ -15,13 +15,13 @@
 #include "engine/base/Vector3.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 #include <vector>
 
 namespace Engine
 {
 
-class Graphic;
 class Image;
 class TextLabel;
 
@@ -51,13 +51,13 @@ struct UiDrawGroup
     size_t itemCount = 0;
 };
 
-// A graphic under a screen point.
+// A graphic under a screen point. Safe to keep: the references test false once their objects are destroyed.
 struct UiRaycastHit
 {
-    Graphic* graphic = nullptr;
+    Ptr<Graphic> graphic;
     Ptr<SceneObject> object;
-    Canvas* canvas = nullptr; // the sorting canvas
-    Camera* camera = nullptr;
+    Ptr<Canvas> canvas; // the sorting canvas
+    Ptr<Camera> camera;
     Vector2 screenPosition;
     Vector3 worldPosition;
 };

@@ -33,7 +33,7 @@ struct PointerEventData
     Ptr<SceneObject> rawPointerPress;
     Ptr<SceneObject> pointerDrag;
     // The camera the press was seen through (null on an overlay canvas).
-    Camera* pressEventCamera = nullptr;
+    Ptr<Camera> pressEventCamera;
     // A release on the pressed object clicks it (cleared once a drag begins).
     bool eligibleForClick = false;
     bool dragging = false;

@@ -70,9 +70,11 @@ void RectNode::Sync() const
 void RectNode::Apply()
 {
     const Vector2 local = AnchorReference() + m_AnchoredPosition;
+    m_AppliedLocal = local;
+    if (m_LocalPosition.x == local.x && m_LocalPosition.y == local.y) return;
     m_LocalPosition.x = local.x;
     m_LocalPosition.y = local.y;
-    m_AppliedLocal = local;
+    MarkChanged();
 }
 
 void RectNode::SyncSubtree() const

@@ -51,7 +51,7 @@ public:
     void OnPointerClick(PointerEventData& eventData) override
     {
         const auto label = GetComponent<RichTextLabel>();
-        const int index = label->FindIntersectingLink(eventData.position, eventData.pressEventCamera);
+        const int index = label->FindIntersectingLink(eventData.position, eventData.pressEventCamera.Get());
         clicked = index < 0 ? "none" : label->LinkId(index);
     }
     std::string clicked;

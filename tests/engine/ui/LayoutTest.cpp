@@ -155,9 +155,11 @@ TEST_F(LayoutTest, AStableUiIsNotLaidOutAgain)
     label->SetText("Hello");
     Canvas::ForceUpdateCanvases();
     const uint64_t runs = LayoutPass::RunCount();
+    const uint64_t epoch = Node::TransformEpoch();
     RunFrames(3);
     Canvas::ForceUpdateCanvases();
     EXPECT_EQ(LayoutPass::RunCount(), runs) << "nothing changed";
+    EXPECT_EQ(Node::TransformEpoch(), epoch) << "no node was moved either";
 
     label->SetText("Hello again");
     Canvas::ForceUpdateCanvases();
