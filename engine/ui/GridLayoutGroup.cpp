@@ -8,37 +8,6 @@
 namespace Engine
 {
 
-void GridLayoutGroup::SetCellSize(const Vector2& size)
-{
-    m_CellSize = size;
-    Changed();
-}
-void GridLayoutGroup::SetSpacing(const Vector2& spacing)
-{
-    m_Spacing = spacing;
-    Changed();
-}
-void GridLayoutGroup::SetStartCorner(Corner corner)
-{
-    m_StartCorner = corner;
-    Changed();
-}
-void GridLayoutGroup::SetStartAxis(Axis axis)
-{
-    m_StartAxis = axis;
-    Changed();
-}
-void GridLayoutGroup::SetGridConstraint(Constraint constraint)
-{
-    m_Constraint = constraint;
-    Changed();
-}
-void GridLayoutGroup::SetConstraintCount(int count)
-{
-    m_ConstraintCount = count < 1 ? 1 : count;
-    Changed();
-}
-
 int GridLayoutGroup::CellsThatFit(int axis, float length) const
 {
     const float step = m_CellSize[axis] + m_Spacing[axis];

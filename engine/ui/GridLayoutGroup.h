@@ -20,18 +20,18 @@ public:
     GridLayoutGroup() = default;
 
     const Vector2& CellSize() const { return m_CellSize; }
-    void SetCellSize(const Vector2& size);
+    void SetCellSize(const Vector2& size) { Assign(m_CellSize, size); }
     const Vector2& Spacing() const { return m_Spacing; }
-    void SetSpacing(const Vector2& spacing);
+    void SetSpacing(const Vector2& spacing) { Assign(m_Spacing, spacing); }
     Corner StartCorner() const { return m_StartCorner; }
-    void SetStartCorner(Corner corner);
+    void SetStartCorner(Corner corner) { Assign(m_StartCorner, corner); }
     Axis StartAxis() const { return m_StartAxis; }
-    void SetStartAxis(Axis axis);
+    void SetStartAxis(Axis axis) { Assign(m_StartAxis, axis); }
     Constraint GridConstraint() const { return m_Constraint; }
-    void SetGridConstraint(Constraint constraint);
+    void SetGridConstraint(Constraint constraint) { Assign(m_Constraint, constraint); }
     // Columns or rows the constraint fixes; at least 1.
     int ConstraintCount() const { return m_ConstraintCount < 1 ? 1 : m_ConstraintCount; }
-    void SetConstraintCount(int count);
+    void SetConstraintCount(int count) { Assign(m_ConstraintCount, count < 1 ? 1 : count); }
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;

@@ -56,6 +56,13 @@ protected:
     static void SetChildAlongAxis(RectNode& child, int axis, float pos, float size);
     static void SetChildAlongAxis(RectNode& child, int axis, float pos);
     void Changed();
+    // Sets a layout setting and marks the layout dirty.
+    template <class T>
+    void Assign(T& field, const T& value)
+    {
+        field = value;
+        Changed();
+    }
 
     std::vector<RectNode*> m_RectChildren;
 

@@ -15,37 +15,6 @@ LinearLayoutGroup::LinearLayoutGroup(const LinearLayoutGroup& other)
 {
 }
 
-void LinearLayoutGroup::SetSpacing(float spacing)
-{
-    m_Spacing = spacing;
-    Changed();
-}
-void LinearLayoutGroup::SetChildControlWidth(bool control)
-{
-    m_ChildControlWidth = control;
-    Changed();
-}
-void LinearLayoutGroup::SetChildControlHeight(bool control)
-{
-    m_ChildControlHeight = control;
-    Changed();
-}
-void LinearLayoutGroup::SetChildForceExpandWidth(bool expand)
-{
-    m_ChildForceExpandWidth = expand;
-    Changed();
-}
-void LinearLayoutGroup::SetChildForceExpandHeight(bool expand)
-{
-    m_ChildForceExpandHeight = expand;
-    Changed();
-}
-void LinearLayoutGroup::SetReverseArrangement(bool reverse)
-{
-    m_ReverseArrangement = reverse;
-    Changed();
-}
-
 RectNode& LinearLayoutGroup::Child(size_t i) const
 {
     return *m_RectChildren[m_ReverseArrangement ? m_RectChildren.size() - 1 - i : i];

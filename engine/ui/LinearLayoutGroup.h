@@ -16,18 +16,18 @@ class LinearLayoutGroup : public LayoutGroup
 {
 public:
     float Spacing() const { return m_Spacing; }
-    void SetSpacing(float spacing);
+    void SetSpacing(float spacing) { Assign(m_Spacing, spacing); }
     bool ChildControlWidth() const { return m_ChildControlWidth; }
-    void SetChildControlWidth(bool control);
+    void SetChildControlWidth(bool control) { Assign(m_ChildControlWidth, control); }
     bool ChildControlHeight() const { return m_ChildControlHeight; }
-    void SetChildControlHeight(bool control);
+    void SetChildControlHeight(bool control) { Assign(m_ChildControlHeight, control); }
     bool ChildForceExpandWidth() const { return m_ChildForceExpandWidth; }
-    void SetChildForceExpandWidth(bool expand);
+    void SetChildForceExpandWidth(bool expand) { Assign(m_ChildForceExpandWidth, expand); }
     bool ChildForceExpandHeight() const { return m_ChildForceExpandHeight; }
-    void SetChildForceExpandHeight(bool expand);
+    void SetChildForceExpandHeight(bool expand) { Assign(m_ChildForceExpandHeight, expand); }
     // Lay the children out from the last sibling to the first.
     bool ReverseArrangement() const { return m_ReverseArrangement; }
-    void SetReverseArrangement(bool reverse);
+    void SetReverseArrangement(bool reverse) { Assign(m_ReverseArrangement, reverse); }
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
