@@ -91,6 +91,7 @@ void SceneObject::Attach(const std::shared_ptr<Component>& component)
 {
     component->m_Owner = this;
     m_Components.emplace_back(component);
+    component->OnAttached();
     World::Get().OnComponentAdded(*component);
 }
 

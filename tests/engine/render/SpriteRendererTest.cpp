@@ -1,8 +1,10 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/scene/Lifetime.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -62,6 +64,20 @@ TEST_F(SpriteRendererTest, LocalBoundsAreTheSpriteAboutItsPivot)
     EXPECT_EQ(scaled->Bounds().Center(), Vector3(10, 0, 5));
     EXPECT_EQ(scaled->Bounds().Size(), Vector3(2, 3, 0));
     EXPECT_EQ(SceneObject::Create("Empty")->AddComponent<SpriteRenderer>()->LocalBounds().Size(), Vector3(0, 0, 0));
+}
+
+TEST_F(SpriteRendererTest, ABoxMadeOnASpriteFitsItsRectangle)
+{
+    auto renderer = SceneObject::Create("Objective")->AddComponent<SpriteRenderer>();
+    renderer->SetSprite(MakeSprite(200, 100, Vector2(0, 0), 50));
+    auto box = renderer->GetSceneObject()->AddComponent<BoxCollider>();
+    EXPECT_EQ(box->Size(), Vector3(4, 2, 0));
+    EXPECT_EQ(box->Center(), Vector3(2, 1, 0));
+
+    box->SetSize(Vector3(1, 1, 1));
+    const Ptr<SceneObject> clone = Instantiate(renderer->GetSceneObject());
+    EXPECT_EQ(clone->GetComponent<BoxCollider>()->Size(), Vector3(1, 1, 1)) << "a clone keeps the size it was given";
+    EXPECT_EQ(SceneObject::Create("Bare")->AddComponent<BoxCollider>()->Size(), Vector3(1, 1, 1));
 }
 
 TEST_F(SpriteRendererTest, DrawOrderIsLayerThenOrderThenFartherFirst)
