@@ -58,7 +58,6 @@ TextLayoutSettings TextLabel::Settings() const
 {
     TextLayoutSettings s;
     s.fontSize = m_FontSize;
-    s.color = DrawColor();
     s.alignment = m_Alignment;
     s.wrap = m_WordWrap;
     s.richText = m_RichText;

@@ -50,8 +50,8 @@ public:
     // infinity: only line feeds break): the widest line and the height of all lines. The height limit does not cut
     // the text; it is taken for the call's shape only. (0, 0) for an empty text.
     Vector2 PreferredSize(float widthLimit = Mathf::Infinity, float heightLimit = Mathf::Infinity) const;
-    // The text laid out in the node's rectangle (wrapped at its width), for drawing and link lookups. Valid until
-    // the label changes.
+    // The text laid out in the node's rectangle (wrapped at its width), for drawing and link lookups; a glyph is drawn
+    // with its ColorIn(DrawColor()). Valid until the label changes.
     const TextLayout& Layout() const;
     // The settings the layouts use.
     TextLayoutSettings Settings() const;

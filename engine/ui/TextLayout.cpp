@@ -119,9 +119,7 @@ bool TextLayout::ParseTag(std::string_view tag, const TextLayoutSettings& settin
         }
         const std::optional<Color> color = hasValue ? ParseColor(value) : std::nullopt;
         if (!color) return false;
-        Color c = *color;
-        c.a *= settings.color.a;
-        m_ColorStack.push_back(c);
+        m_ColorStack.push_back(*color);
         return true;
     }
     if (Text::EqualsIgnoreCase(word, "size"))
@@ -191,8 +189,9 @@ void TextLayout::Parse(std::string_view text, const TextLayoutSettings& settings
         const char32_t c = Text::DecodeUtf8(text, i, length);
         i += length == 0 ? 1 : length;
         if (c == U'\r') continue; // "\r\n" is one line break
+        const bool tagged = !m_ColorStack.empty();
         m_Chars.push_back(Char{c, m_SizeStack.empty() ? baseSize : m_SizeStack.back(),
-                               m_ColorStack.empty() ? settings.color : m_ColorStack.back(),
+                               tagged ? m_ColorStack.back() : Color::White(), tagged,
                                m_LinkStack.empty() ? -1 : m_LinkStack.back()});
     }
 }
@@ -269,6 +268,7 @@ void TextLayout::BreakLines(const TextLayoutSettings& settings, float wrapWidth)
         g.size = c.size;
         g.advance = advance;
         g.color = c.color;
+        g.tagged = c.tagged;
         g.link = c.link;
         m_Glyphs.push_back(g);
         if (space) lastSpace = static_cast<int>(m_Glyphs.size()) - 1;

@@ -13,7 +13,8 @@
 // than the width breaks between characters. Text is UTF-8; a bad byte shows as U+FFFD.
 //
 // A layout is a reusable object: Build fills its lists again, reusing their storage, so rebuilding a label of
-// similar length allocates nothing. Callers keep it until its text or settings change.
+// similar length allocates nothing. Callers keep it until its text or settings change. It does not depend on the
+// label's colour: glyphs carry their tags' colours and are drawn with Glyph::ColorIn.
 
 #include "engine/base/Color.h"
 #include "engine/base/Enum.h"
@@ -33,7 +34,6 @@ QB_ENUM(TextAnchor, int, UpperLeft = 0, UpperCenter = 1, UpperRight = 2, MiddleL
 struct TextLayoutSettings
 {
     float fontSize = 14.0f; // in the label's units
-    Color color = Color::White();
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     bool richText = true;
@@ -55,9 +55,18 @@ public:
         Vector2 position; // pen position on the baseline, in the space of the rectangle given to Build
         float size = 0;   // font size
         float advance = 0;
-        Color color;
+        // The colour of a <color> tag around the glyph, when `tagged`.
+        Color color = Color::White();
+        bool tagged = false;
         int link = -1; // index into Links(), -1 outside links
         int line = 0;
+
+        // What the glyph is drawn with in a label of that colour: the label's colour, or the tag's with its alpha
+        // times the label's (so that fading a label fades its tagged text too).
+        Color ColorIn(const Color& labelColor) const
+        {
+            return tagged ? Color(color.r, color.g, color.b, color.a * labelColor.a) : labelColor;
+        }
     };
     struct Line
     {
@@ -88,7 +97,8 @@ private:
     {
         char32_t codepoint;
         float size;
-        Color color;
+        Color color; // the tag's, when tagged
+        bool tagged;
         int link;
     };
     void Parse(std::string_view text, const TextLayoutSettings& settings);

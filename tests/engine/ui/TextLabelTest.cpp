@@ -132,7 +132,7 @@ TEST_F(TextLabelTest, TagsColourAndSizeTheText)
         const TextLayout& layout = MakeLabel(c.text)->Layout();
         EXPECT_EQ(Codepoints(layout), c.shown);
         ASSERT_FALSE(layout.Glyphs().empty());
-        EXPECT_EQ(layout.Glyphs()[0].color, c.first);
+        EXPECT_EQ(layout.Glyphs()[0].ColorIn(Color::White()), c.first);
         EXPECT_FLOAT_EQ(layout.Glyphs()[0].size, c.size);
     }
 
@@ -141,7 +141,11 @@ TEST_F(TextLabelTest, TagsColourAndSizeTheText)
     EXPECT_EQ(Codepoints(plain->Layout()), U"<color=red>a</color>");
     const auto faded = MakeLabel("<color=red>a");
     faded->SetColor(Color(1, 1, 1, 0.5f));
-    EXPECT_FLOAT_EQ(faded->Layout().Glyphs()[0].color.a, 0.5f) << "the label's alpha fades tagged text too";
+    const auto& glyph = faded->Layout().Glyphs()[0];
+    EXPECT_EQ(glyph.ColorIn(faded->DrawColor()), Color(1, 0, 0, 0.5f)) << "the label's alpha fades tagged text too";
+    const auto* before = &faded->Layout();
+    faded->SetColor(Color(0, 0, 1, 0.25f));
+    EXPECT_EQ(&faded->Layout(), before) << "a colour change lays nothing out again";
 }
 
 TEST_F(TextLabelTest, LinksAreFoundUnderScreenPoints)
