@@ -148,8 +148,10 @@ void Image::AddRadial(std::vector<Vertex>& out, const Rect& r) const
         const float offset = Wrap360((angle - start) * direction);
         if (offset > 1e-3f && offset < span - 1e-3f) rim[count++] = {offset, c};
     }
-    std::sort(rim.begin() + 1, rim.begin() + static_cast<std::ptrdiff_t>(count),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // At most four corners: an insertion sort by their offset along the sweep.
+    for (size_t i = 2; i < count; ++i)
+        for (size_t j = i; j > 1 && rim[j].first < rim[j - 1].first; --j)
+            std::swap(rim[j], rim[j - 1]);
     rim[count++] = {span, Exit(r, pivot, start + direction * span)};
     for (size_t i = 0; i + 1 < count; ++i)
     {
