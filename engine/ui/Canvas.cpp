@@ -46,6 +46,13 @@ void Canvas::SetRenderMode(Engine::RenderMode mode)
     LayoutPass::MarkDirty();
 }
 
+void Canvas::SetOverrideSorting(bool override)
+{
+    if (m_OverrideSorting == override) return;
+    m_OverrideSorting = override;
+    LayoutPass::MarkDirty();
+}
+
 void Canvas::SetWorldCamera(Ptr<Camera> camera)
 {
     m_WorldCamera = std::move(camera);
@@ -73,10 +80,10 @@ Canvas* Canvas::RootCanvas()
         const Node* parent = o->GetNode().Parent();
         o = parent ? parent->Owner() : nullptr;
         if (!o) break;
-        for (const auto& canvas : o->GetComponents<Canvas>())
-            if (canvas->IsActiveAndEnabled())
+        for (const auto& c : o->Components())
+            if (auto* canvas = dynamic_cast<Canvas*>(c.Get()); canvas && canvas->IsActiveAndEnabled())
             {
-                root = canvas.Get();
+                root = canvas;
                 break;
             }
     }
@@ -130,8 +137,8 @@ Canvas* Canvas::Above(const SceneObject& object)
 {
     for (const SceneObject* o = &object; o;)
     {
-        for (const auto& canvas : o->GetComponents<Canvas>())
-            if (canvas->IsActiveAndEnabled()) return canvas.Get();
+        for (const auto& c : o->Components())
+            if (auto* canvas = dynamic_cast<Canvas*>(c.Get()); canvas && canvas->IsActiveAndEnabled()) return canvas;
         const Node* parent = o->GetNode().Parent();
         o = parent ? parent->Owner() : nullptr;
     }

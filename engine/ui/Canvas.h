@@ -43,7 +43,7 @@ public:
     void SetSortingOrder(int order) { m_SortingOrder = order; }
     // For a nested canvas: sort on its own instead of with its parent canvas.
     bool OverrideSorting() const { return m_OverrideSorting; }
-    void SetOverrideSorting(bool override) { m_OverrideSorting = override; }
+    void SetOverrideSorting(bool override);
     // Sorting layer of camera and world canvases among the world's renderers.
     const std::string& SortingLayerName() const { return m_SortingLayerName; }
     void SetSortingLayerName(std::string name) { m_SortingLayerName = std::move(name); }

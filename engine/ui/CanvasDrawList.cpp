@@ -3,6 +3,7 @@
 #include "engine/base/Mathf.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/runtime/Screen.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutPass.h"
@@ -18,23 +19,57 @@ namespace Engine
 
 namespace
 {
-// A subtree still to walk: the root canvas's node, or a nested canvas that sorts on its own.
-struct Pending
+// The structure of what the canvases draw, kept while the hierarchy does not change: one entry per active object
+// below a sorting canvas, groups contiguous and in hierarchy order, each with its parent's entry.
+struct PlanNode
+{
+    SceneObject* object;
+    const RectNode* rect; // null for a plain node
+    int parent;           // -1 for a root canvas's object
+    bool mask;
+    uint32_t firstGraphic;
+    uint32_t graphicCount;
+};
+
+struct PlanGroup
+{
+    Canvas* canvas;
+    Canvas* root;
+    size_t firstNode;
+    size_t nodeCount;
+};
+
+// A nested canvas that sorts on its own, found while collecting and collected after.
+struct PendingGroup
 {
     SceneObject* object;
     Canvas* canvas;
     Canvas* root;
-    Matrix4x4 toCanvas;
-    bool clipped;
-    Rect clip;
+    int parent;
 };
 
 struct State
 {
+    std::vector<RectNode*> roots;
+    std::vector<Canvas*> rootCanvases;
+    // The plan and the versions it was made for.
+    std::vector<PlanNode> plan;
+    struct PlanGraphic
+    {
+        Graphic* graphic;
+        Image* image;
+        TextLabel* text;
+    };
+    std::vector<PlanGraphic> planGraphics;
+    std::vector<PlanGroup> planGroups;
+    std::vector<PendingGroup> pending;
+    uint64_t planHierarchy = ~uint64_t{0};
+    uint64_t planLayout = ~uint64_t{0};
+    // Per update.
+    std::vector<Matrix4x4> matrices;
+    std::vector<std::pair<bool, Rect>> clips;
     std::vector<UiDrawGroup> groups;
     std::vector<UiDrawItem> items;
-    std::vector<Pending> pending;
-    std::vector<RectNode*> roots;
     std::vector<uint64_t> serials; // enable order of each group's canvas
     std::vector<size_t> order;
     std::vector<UiDrawGroup> sorted;
@@ -106,76 +141,132 @@ void PlaceRoot(Canvas& canvas)
     PlaceInWorld(*node, eye.Position() + eye.Forward() * distance, eye.Rotation(), scale * worldPerPixel);
 }
 
-void Walk(State& s, SceneObject& object, size_t group, const Matrix4x4& toCanvas, bool clipped, Rect clip,
-          bool isGroupTop)
+Canvas* OverridingCanvas(const SceneObject& object)
 {
-    if (!object.ActiveInHierarchy()) return;
-    RectNode* rect = RectNode::Of(object);
+    const auto& components = object.Components();
+    for (size_t i = 1; i < components.size(); ++i)
+        if (auto* canvas = dynamic_cast<Canvas*>(components[i].Get());
+            canvas && !canvas->IsDestroyed() && canvas->IsActiveAndEnabled() && canvas->OverrideSorting())
+            return canvas;
+    return nullptr;
+}
+
+void Collect(State& s, SceneObject& object, int parent, Canvas* root, bool isGroupTop)
+{
+    if (!object.ActiveSelf() || object.IsDestroyed()) return;
     if (!isGroupTop)
-        for (const auto& canvas : object.GetComponents<Canvas>())
-            if (canvas->IsActiveAndEnabled() && canvas->OverrideSorting())
-            {
-                s.pending.push_back(Pending{&object, canvas.Get(), s.groups[group].root, toCanvas, clipped, clip});
-                return;
-            }
-    if (rect)
-        for (const auto& mask : object.GetComponents<RectMask>())
-            if (mask->IsActiveAndEnabled())
-            {
-                const Rect r = rect->Rect();
-                Vector3 p = toCanvas.MultiplyPoint3x4(Vector3(r.XMin(), r.YMin(), 0));
-                float xmin = p.x, xmax = p.x, ymin = p.y, ymax = p.y;
-                for (int i = 1; i < 4; ++i)
-                {
-                    p = toCanvas.MultiplyPoint3x4(Vector3(i & 1 ? r.XMax() : r.XMin(), i & 2 ? r.YMax() : r.YMin(), 0));
-                    xmin = Mathf::Min(xmin, p.x);
-                    xmax = Mathf::Max(xmax, p.x);
-                    ymin = Mathf::Min(ymin, p.y);
-                    ymax = Mathf::Max(ymax, p.y);
-                }
-                const Rect box = Rect::MinMaxRect(xmin, ymin, xmax, ymax);
-                clip = clipped ? Intersect(clip, box) : box;
-                clipped = true;
-                break;
-            }
-    if (rect)
-        for (const auto& c : object.Components())
+        if (Canvas* canvas = OverridingCanvas(object))
         {
-            auto* graphic = dynamic_cast<Graphic*>(c.Get());
-            if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-            UiDrawItem item;
-            item.graphic = graphic;
-            item.image = dynamic_cast<Image*>(graphic);
-            item.text = dynamic_cast<TextLabel*>(graphic);
-            item.localToCanvas = toCanvas;
-            item.clipped = clipped;
-            item.clip = clip;
-            item.greyed = object.Layer() == Graphic::c_InactiveLayer;
-            s.items.push_back(item);
-            ++s.groups[group].itemCount;
+            s.pending.push_back(PendingGroup{&object, canvas, root, parent});
+            return;
         }
-    for (const auto& child : object.GetNode().Children())
+    PlanNode node{&object, RectNode::Of(object), parent, false, static_cast<uint32_t>(s.planGraphics.size()), 0};
+    // The node itself (the first component) draws nothing.
+    const auto& components = object.Components();
+    for (size_t i = 1; i < components.size(); ++i)
     {
-        const Node& n = child->GetNode();
-        const Matrix4x4 childToCanvas = toCanvas * Matrix4x4::TRS(n.LocalPosition(), n.LocalRotation(), n.LocalScale());
-        Walk(s, *child.Get(), group, childToCanvas, clipped, clip, false);
+        Component* component = components[i].Get();
+        if (component->IsDestroyed()) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(component))
+        {
+            if (node.rect && graphic->IsActiveAndEnabled())
+            {
+                s.planGraphics.push_back(
+                    State::PlanGraphic{graphic, dynamic_cast<Image*>(graphic), dynamic_cast<TextLabel*>(graphic)});
+                ++node.graphicCount;
+            }
+        }
+        else if (auto* mask = dynamic_cast<RectMask*>(component); mask && mask->IsActiveAndEnabled())
+            node.mask = true;
+    }
+    const int index = static_cast<int>(s.plan.size());
+    s.plan.push_back(node);
+    for (const auto& child : object.GetNode().Children())
+        Collect(s, *child.Get(), index, root, false);
+}
+
+void BuildPlan(State& s)
+{
+    s.plan.clear();
+    s.planGraphics.clear();
+    s.planGroups.clear();
+    s.pending.clear();
+    for (Canvas* canvas : s.rootCanvases)
+        s.pending.push_back(PendingGroup{canvas->Owner(), canvas, canvas, -1});
+    for (size_t i = 0; i < s.pending.size(); ++i)
+    {
+        const PendingGroup p = s.pending[i];
+        const size_t first = s.plan.size();
+        Collect(s, *p.object, p.parent, p.root, true);
+        s.planGroups.push_back(PlanGroup{p.canvas, p.root, first, s.plan.size() - first});
     }
 }
 
-void StartGroup(State& s, const Pending& p)
+// The box around a rectangle's corners in canvas space.
+Rect CanvasBox(const Matrix4x4& toCanvas, const Rect& r)
 {
-    UiDrawGroup g;
-    g.canvas = p.canvas;
-    g.root = p.root;
-    g.mode = p.root->EffectiveRenderMode();
-    g.camera = p.root->EventCamera();
-    g.sortingLayerValue = SortingLayer::GetLayerValueFromName(p.canvas->SortingLayerName());
-    g.sortingOrder = p.canvas->SortingOrder();
-    g.canvasToWorld = p.root->GetNode().LocalToWorldMatrix();
-    g.firstItem = s.items.size();
-    s.groups.push_back(g);
-    s.serials.push_back(p.canvas->EnableOrder());
-    Walk(s, *p.object, s.groups.size() - 1, p.toCanvas, p.clipped, p.clip, true);
+    Vector3 p = toCanvas.MultiplyPoint3x4(Vector3(r.XMin(), r.YMin(), 0));
+    float xmin = p.x, xmax = p.x, ymin = p.y, ymax = p.y;
+    for (int i = 1; i < 4; ++i)
+    {
+        p = toCanvas.MultiplyPoint3x4(Vector3(i & 1 ? r.XMax() : r.XMin(), i & 2 ? r.YMax() : r.YMin(), 0));
+        xmin = Mathf::Min(xmin, p.x);
+        xmax = Mathf::Max(xmax, p.x);
+        ymin = Mathf::Min(ymin, p.y);
+        ymax = Mathf::Max(ymax, p.y);
+    }
+    return Rect::MinMaxRect(xmin, ymin, xmax, ymax);
+}
+
+// Draws the plan with this frame's matrices: the part that runs every update.
+void Fill(State& s)
+{
+    s.matrices.resize(s.plan.size());
+    s.clips.resize(s.plan.size());
+    for (const PlanGroup& pg : s.planGroups)
+    {
+        UiDrawGroup g;
+        g.canvas = pg.canvas;
+        g.root = pg.root;
+        g.mode = pg.root->EffectiveRenderMode();
+        g.camera = pg.root->EventCamera();
+        g.sortingLayerValue = SortingLayer::GetLayerValueFromName(pg.canvas->SortingLayerName());
+        g.sortingOrder = pg.canvas->SortingOrder();
+        g.canvasToWorld = pg.root->GetNode().LocalToWorldMatrix();
+        g.firstItem = s.items.size();
+        for (size_t i = pg.firstNode; i < pg.firstNode + pg.nodeCount; ++i)
+        {
+            const PlanNode& node = s.plan[i];
+            const Node& n = node.object->GetNode();
+            const bool top = node.parent < 0;
+            s.matrices[i] = top ? Matrix4x4::Identity()
+                                : s.matrices[static_cast<size_t>(node.parent)] *
+                                      Matrix4x4::TRS(n.LocalPosition(), n.LocalRotation(), n.LocalScale());
+            auto clip = top ? std::pair<bool, Rect>(false, Rect()) : s.clips[static_cast<size_t>(node.parent)];
+            if (node.mask && node.rect)
+            {
+                const Rect box = CanvasBox(s.matrices[i], node.rect->Rect());
+                clip = {true, clip.first ? Intersect(clip.second, box) : box};
+            }
+            s.clips[i] = clip;
+            for (uint32_t k = 0; k < node.graphicCount; ++k)
+            {
+                const State::PlanGraphic& graphic = s.planGraphics[node.firstGraphic + k];
+                UiDrawItem item;
+                item.graphic = graphic.graphic;
+                item.image = graphic.image;
+                item.text = graphic.text;
+                item.localToCanvas = s.matrices[i];
+                item.clipped = clip.first;
+                item.clip = clip.second;
+                item.greyed = node.object->Layer() == Graphic::c_InactiveLayer;
+                s.items.push_back(item);
+            }
+        }
+        g.itemCount = s.items.size() - g.firstItem;
+        s.groups.push_back(g);
+        s.serials.push_back(pg.canvas->EnableOrder());
+    }
 }
 } // namespace
 
@@ -184,13 +275,13 @@ void CanvasDrawList::UpdateLayout()
     State& s = Get();
     // Root canvases, placed first: their sizes feed the layout.
     s.roots.clear();
-    s.pending.clear();
+    s.rootCanvases.clear();
     for (Canvas* canvas : Canvas::EnabledCanvases())
         if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
         {
             PlaceRoot(*canvas);
             if (RectNode* node = RectNode::Of(*canvas->Owner())) s.roots.push_back(node);
-            s.pending.push_back(Pending{canvas->Owner(), canvas, canvas, Matrix4x4::Identity(), false, Rect()});
+            s.rootCanvases.push_back(canvas);
         }
     LayoutPass::Run(s.roots);
 }
@@ -200,15 +291,18 @@ void CanvasDrawList::Update()
     State& s = Get();
     UpdateLayout();
 
+    // The structure changes with the hierarchy (objects, activity, enabled components) or a canvas setting.
+    const uint64_t hierarchy = World::Get().HierarchyVersion();
+    if (hierarchy != s.planHierarchy || LayoutPass::Version() != s.planLayout)
+    {
+        BuildPlan(s);
+        s.planHierarchy = hierarchy;
+        s.planLayout = LayoutPass::Version();
+    }
     s.groups.clear();
     s.items.clear();
     s.serials.clear();
-    // Nested canvases that sort on their own are found while walking and walked after.
-    for (size_t i = 0; i < s.pending.size(); ++i)
-    {
-        const Pending p = s.pending[i];
-        StartGroup(s, p);
-    }
+    Fill(s);
 
     s.order.resize(s.groups.size());
     for (size_t i = 0; i < s.order.size(); ++i)

@@ -16,7 +16,16 @@ struct State
     uint64_t laidOutVersion = 0;
     uint64_t laidOutHierarchy = ~uint64_t{0};
     uint64_t runs = 0;
-    std::vector<RectNode*> nodes; // pre-order, kept from run to run
+    // Kept from run to run: the nodes in pre-order, each with its sources and controllers.
+    struct Entry
+    {
+        RectNode* rect;
+        uint32_t firstSource, sourceCount;
+        uint32_t firstController, controllerCount; // self controllers first
+    };
+    std::vector<Entry> nodes;
+    std::vector<LayoutSource*> sources;
+    std::vector<LayoutController*> controllers;
 };
 
 State& Get()
@@ -31,14 +40,44 @@ bool Runs(const Component& c)
     return !b || b->IsActiveAndEnabled();
 }
 
-void Collect(SceneObject& object, std::vector<RectNode*>& out)
-{
-    if (!object.ActiveInHierarchy()) return;
-    if (RectNode* rect = RectNode::Of(object)) out.push_back(rect);
-    for (const auto& child : object.GetNode().Children())
-        Collect(*child.Get(), out);
-}
 } // namespace
+
+void LayoutPass::Collect(SceneObject& object)
+{
+    State& s = Get();
+    if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    if (RectNode* rect = RectNode::Of(object))
+    {
+        State::Entry e{rect, static_cast<uint32_t>(s.sources.size()), 0, static_cast<uint32_t>(s.controllers.size()),
+                       0};
+        // Self controllers first; the node itself (the first component) is neither.
+        const auto& components = object.Components();
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 1; i < components.size(); ++i)
+            {
+                Component* c = components[i].Get();
+                auto* source = pass == 0 ? dynamic_cast<LayoutSource*>(c) : nullptr;
+                auto* controller = dynamic_cast<LayoutController*>(c);
+                if (controller && controller->ControlsSelf() != (pass == 0)) controller = nullptr;
+                if ((!source && !controller) || c->IsDestroyed() || !Runs(*c)) continue;
+                if (source)
+                {
+                    s.sources.push_back(source);
+                    ++e.sourceCount;
+                }
+                if (controller)
+                {
+                    s.controllers.push_back(controller);
+                    ++e.controllerCount;
+                }
+            }
+        rect->m_LayoutRun = s.runs + 1;
+        rect->m_LayoutEntry = static_cast<uint32_t>(s.nodes.size());
+        s.nodes.push_back(e);
+    }
+    for (const auto& child : object.GetNode().Children())
+        Collect(*child.Get());
+}
 
 bool LayoutPass::Running()
 {
@@ -48,6 +87,21 @@ bool LayoutPass::Running()
 void LayoutPass::MarkDirty()
 {
     ++Get().version;
+}
+
+bool LayoutPass::CachedSources(const RectNode& rect, std::span<LayoutSource* const>& sources)
+{
+    const State& s = Get();
+    if (!s.running || rect.m_LayoutRun != s.runs + 1 || rect.m_LayoutEntry >= s.nodes.size()) return false;
+    const State::Entry& e = s.nodes[rect.m_LayoutEntry];
+    if (e.rect != &rect) return false;
+    sources = std::span<LayoutSource* const>(s.sources.data() + e.firstSource, e.sourceCount);
+    return true;
+}
+
+uint64_t LayoutPass::Version()
+{
+    return Get().version;
 }
 
 uint64_t LayoutPass::RunCount()
@@ -62,31 +116,26 @@ void LayoutPass::Run(const std::vector<RectNode*>& roots, bool force)
     const uint64_t hierarchy = World::Get().HierarchyVersion();
     if (!force && s.version == s.laidOutVersion && hierarchy == s.laidOutHierarchy) return;
     s.nodes.clear();
+    s.sources.clear();
+    s.controllers.clear();
     for (RectNode* root : roots)
-        if (root && root->Owner()) Collect(*root->Owner(), s.nodes);
-    for (RectNode* rect : s.nodes)
-        rect->Sync();
+        if (root && root->Owner() && root->Owner()->ActiveInHierarchy()) Collect(*root->Owner());
+    for (const State::Entry& e : s.nodes)
+        e.rect->Sync();
 
     s.running = true;
     for (int axis = 0; axis < 2; ++axis)
     {
         for (size_t i = s.nodes.size(); i-- > 0;)
-            for (const auto& c : s.nodes[i]->Owner()->Components())
-                if (auto* source = dynamic_cast<LayoutSource*>(c.Get()); source && Runs(*c.Get()))
-                    source->CalculateLayoutInput(axis);
-        for (RectNode* rect : s.nodes)
-        {
-            const auto& components = rect->Owner()->Components();
-            for (int pass = 0; pass < 2; ++pass)
-                for (const auto& c : components)
-                    if (auto* controller = dynamic_cast<LayoutController*>(c.Get());
-                        controller && controller->ControlsSelf() == (pass == 0) && Runs(*c.Get()))
-                        controller->SetLayout(axis);
-        }
+            for (uint32_t k = 0; k < s.nodes[i].sourceCount; ++k)
+                s.sources[s.nodes[i].firstSource + k]->CalculateLayoutInput(axis);
+        for (const State::Entry& e : s.nodes)
+            for (uint32_t k = 0; k < e.controllerCount; ++k)
+                s.controllers[e.firstController + k]->SetLayout(axis);
     }
     s.running = false;
-    for (RectNode* rect : s.nodes)
-        rect->Apply();
+    for (const State::Entry& e : s.nodes)
+        e.rect->Apply();
     ++s.runs;
     s.laidOutVersion = s.version;
     s.laidOutHierarchy = World::Get().HierarchyVersion();

@@ -9,12 +9,15 @@
 // its layout group). Rectangles set during the run move their nodes once, at its end.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Engine
 {
 
+class LayoutSource;
 class RectNode;
+class SceneObject;
 
 class LayoutPass
 {
@@ -23,11 +26,20 @@ public:
     static bool Running();
     // Something that changes the layout changed.
     static void MarkDirty();
+    // Grows with every MarkDirty.
+    static uint64_t Version();
     // Lays out the hierarchies of `roots` when the layout is dirty or the hierarchy changed since the last run, or
     // always with `force`.
     static void Run(const std::vector<RectNode*>& roots, bool force = false);
     // Number of runs that laid something out (tests use it to see that a stable UI is left alone).
     static uint64_t RunCount();
+    // During a run: the enabled layout sources of a node the run lays out, read once at its start; false for any
+    // other node (the caller then looks at the node's components).
+    static bool CachedSources(const RectNode& rect, std::span<LayoutSource* const>& sources);
+
+private:
+    // Lists the active RectNodes at and below `object` (whose parent is active) with their sources and controllers.
+    static void Collect(SceneObject& object);
 };
 
 } // namespace Engine

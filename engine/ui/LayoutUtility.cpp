@@ -2,6 +2,7 @@
 
 #include "engine/base/Mathf.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutPass.h"
 #include "engine/ui/LayoutSource.h"
 #include "engine/ui/RectNode.h"
 
@@ -13,26 +14,40 @@ namespace Engine
 namespace
 {
 template <class Read>
+void Take(const LayoutSource& source, Read read, float& value, int& priority)
+{
+    const float v = read(source);
+    if (!(v >= 0.0f)) return; // negative or NaN: no say
+    if (source.LayoutPriority() > priority)
+    {
+        value = v;
+        priority = source.LayoutPriority();
+    }
+    else if (source.LayoutPriority() == priority && v > value)
+        value = v;
+}
+
+template <class Read>
 float Combined(const RectNode& rect, float fallback, Read read)
 {
-    const SceneObject* object = rect.Owner();
-    if (!object || !object->ActiveInHierarchy()) return fallback;
     float value = fallback;
     int priority = INT_MIN;
+    // During a layout run the node's sources are read once, at its start.
+    std::span<LayoutSource* const> cached;
+    if (LayoutPass::CachedSources(rect, cached))
+    {
+        for (const LayoutSource* source : cached)
+            Take(*source, read, value, priority);
+        return value;
+    }
+    const SceneObject* object = rect.Owner();
+    if (!object || !object->ActiveInHierarchy()) return fallback;
     for (const auto& c : object->Components())
     {
         const auto* source = dynamic_cast<const LayoutSource*>(c.Get());
         if (!source) continue;
         if (const auto* b = dynamic_cast<const Behaviour*>(c.Get()); b && !b->IsActiveAndEnabled()) continue;
-        const float v = read(*source);
-        if (!(v >= 0.0f)) continue; // negative or NaN: no say
-        if (source->LayoutPriority() > priority)
-        {
-            value = v;
-            priority = source->LayoutPriority();
-        }
-        else if (source->LayoutPriority() == priority && v > value)
-            value = v;
+        Take(*source, read, value, priority);
     }
     return value;
 }
@@ -56,10 +71,20 @@ float LayoutUtility::GetFlexibleSize(const RectNode& rect, int axis)
 
 bool LayoutUtility::IgnoresLayout(const RectNode& rect)
 {
+    std::span<LayoutSource* const> cached;
+    if (LayoutPass::CachedSources(rect, cached))
+    {
+        for (const LayoutSource* source : cached)
+            if (const auto* element = dynamic_cast<const LayoutElement*>(source); element && element->IgnoreLayout())
+                return true;
+        return false;
+    }
     const SceneObject* object = rect.Owner();
     if (!object) return true;
-    for (const auto& element : object->GetComponents<LayoutElement>())
-        if (element->IsActiveAndEnabled() && element->IgnoreLayout()) return true;
+    for (const auto& c : object->Components())
+        if (const auto* element = dynamic_cast<const LayoutElement*>(c.Get());
+            element && !element->IsDestroyed() && element->IsActiveAndEnabled() && element->IgnoreLayout())
+            return true;
     return false;
 }
 

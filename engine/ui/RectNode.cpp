@@ -24,7 +24,7 @@ Ptr<SceneObject> RectNode::CreateObject(std::string name, Node* parent)
 
 RectNode* RectNode::Of(const SceneObject& object)
 {
-    return dynamic_cast<RectNode*>(&object.GetNode());
+    return object.GetNode().AsRectNode();
 }
 
 Ptr<RectNode> RectNode::Of(const Ptr<SceneObject>& object)
@@ -34,13 +34,13 @@ Ptr<RectNode> RectNode::Of(const Ptr<SceneObject>& object)
 
 Engine::Rect RectNode::ParentRect() const
 {
-    const auto* parent = dynamic_cast<const RectNode*>(Parent());
+    const auto* parent = (Parent() ? Parent()->AsRectNode() : nullptr);
     return parent ? parent->Rect() : Engine::Rect();
 }
 
 Vector2 RectNode::Size() const
 {
-    const auto* parent = dynamic_cast<const RectNode*>(Parent());
+    const auto* parent = (Parent() ? Parent()->AsRectNode() : nullptr);
     const Vector2 parentSize = parent ? parent->Size() : Vector2(0, 0);
     return parentSize * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
 }
@@ -176,7 +176,7 @@ void RectNode::SetSizeAlongAnchors(int axis, float size)
                           std::to_string(axis));
         return;
     }
-    const auto* parent = dynamic_cast<const RectNode*>(Parent());
+    const auto* parent = (Parent() ? Parent()->AsRectNode() : nullptr);
     const Vector2 parentSize = parent ? parent->Size() : Vector2(0, 0);
     Vector2 delta = m_SizeDelta;
     delta[axis] = size - parentSize[axis] * (m_AnchorMax[axis] - m_AnchorMin[axis]);

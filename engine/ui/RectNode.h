@@ -84,6 +84,9 @@ public:
     // True when the screen point falls inside the rectangle.
     static bool RectangleContainsScreenPoint(const RectNode& rect, const Vector2& screenPoint, const Camera* camera);
 
+    RectNode* AsRectNode() override { return this; }
+    const RectNode* AsRectNode() const override { return this; }
+
 protected:
     void OnParentChanged() override;
 
@@ -110,6 +113,9 @@ private:
     Vector2 m_SizeDelta = Vector2(100.0f, 100.0f);
     mutable Vector2 m_AnchoredPosition = Vector2(0.0f, 0.0f);
     mutable Vector2 m_AppliedLocal = Vector2(0.0f, 0.0f); // local x and y as last written by Apply
+    // The layout pass's entry for this node during its run number m_LayoutRun.
+    uint64_t m_LayoutRun = 0;
+    uint32_t m_LayoutEntry = 0;
 };
 
 } // namespace Engine
