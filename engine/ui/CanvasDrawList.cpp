@@ -340,6 +340,9 @@ const std::vector<UiDrawItem>& CanvasDrawList::Items()
 void CanvasDrawList::Raycast(const Vector2& screenPoint, std::vector<UiRaycastHit>& out)
 {
     out.clear();
+    // Objects made or destroyed since the last update (a handler may have done it): the lists are made again first,
+    // so that no hit reaches a graphic that is gone.
+    if (World::Get().HierarchyVersion() != Get().planHierarchy || LayoutPass::Version() != Get().planLayout) Update();
     const State& s = Get();
     for (size_t g = s.groups.size(); g-- > 0;)
     {

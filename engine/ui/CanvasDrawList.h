@@ -76,7 +76,8 @@ public:
     static const std::vector<UiDrawItem>& Items();
 
     // The graphics under a screen point that take hits (raycast targets off layer 20, inside their masks), topmost
-    // first, into `out` (cleared first). Reads the lists as the last update left them.
+    // first, into `out` (cleared first). Reads the lists as the last update left them, or updates them first when
+    // objects came or went since.
     static void Raycast(const Vector2& screenPoint, std::vector<UiRaycastHit>& out);
 };
 
