@@ -17,8 +17,9 @@ namespace
 // which happens before its teardown, and at the latest in its destructor.
 std::vector<Renderer*>& EnabledRenderers()
 {
-    static std::vector<Renderer*> renderers;
-    return renderers;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static auto* renderers = new std::vector<Renderer*>();
+    return *renderers;
 }
 
 void Forget(Renderer* renderer)

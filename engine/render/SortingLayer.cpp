@@ -9,8 +9,9 @@ namespace
 {
 std::vector<std::string>& List()
 {
-    static std::vector<std::string> layers{std::string(SortingLayer::c_Default)};
-    return layers;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static auto* layers = new std::vector<std::string>{std::string(SortingLayer::c_Default)};
+    return *layers;
 }
 } // namespace
 

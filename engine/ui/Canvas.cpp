@@ -17,8 +17,9 @@ namespace
 // Raw links: a canvas leaves the list when it is disabled, before its teardown, and at the latest in its destructor.
 std::vector<Canvas*>& EnabledList()
 {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static auto* canvases = new std::vector<Canvas*>();
+    return *canvases;
 }
 
 uint64_t& EnableCounter()

@@ -77,8 +77,9 @@ struct State
 
 State& Get()
 {
-    static State state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static auto* state = new State();
+    return *state;
 }
 
 Rect Intersect(const Rect& a, const Rect& b)

@@ -27,8 +27,9 @@ struct Registry
 
 Registry& Systems()
 {
-    static Registry registry;
-    return registry;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static auto* registry = new Registry();
+    return *registry;
 }
 
 void Forget(EventSystem* system)

@@ -23,14 +23,16 @@ constexpr char32_t c_CachedRange = 0x600; // Latin, Greek, Cyrillic: a flat tabl
 
 std::optional<std::vector<std::string>>& SearchFolderOverride()
 {
-    static std::optional<std::vector<std::string>> folders;
-    return folders;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static auto* folders = new std::optional<std::vector<std::string>>();
+    return *folders;
 }
 
 std::unique_ptr<Font>& Loaded()
 {
-    static std::unique_ptr<Font> font;
-    return font;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static auto* font = new std::unique_ptr<Font>();
+    return *font;
 }
 
 std::vector<std::string> SystemFontFolders()

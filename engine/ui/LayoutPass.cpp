@@ -30,8 +30,9 @@ struct State
 
 State& Get()
 {
-    static State state;
-    return state;
+    // Never destroyed: the engine outlives any player, also one kept in static storage.
+    static auto* state = new State();
+    return *state;
 }
 
 bool Runs(const Component& c)
