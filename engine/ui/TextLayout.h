@@ -20,6 +20,7 @@
 #include "engine/base/Enum.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vector2.h"
+#include "engine/ui/TextAnchor.h"
 
 #include <string>
 #include <string_view>
@@ -27,9 +28,6 @@
 
 namespace Engine
 {
-
-QB_ENUM(TextAnchor, int, UpperLeft = 0, UpperCenter = 1, UpperRight = 2, MiddleLeft = 3, MiddleCenter = 4,
-        MiddleRight = 5, LowerLeft = 6, LowerCenter = 7, LowerRight = 8)
 
 struct TextLayoutSettings
 {
