@@ -5,11 +5,12 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/resources/ResourceTypes.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiTypes.h"
 
 #include <cmath>
 
@@ -57,10 +58,11 @@ void RegisterEngineTypes()
         .Field("m_BackgroundColor", &Camera::m_BackgroundColor);
     TypeRegistry::Register<MeshFilter, Component>("Engine.MeshFilter");
     TypeRegistry::Register<Mesh, Object>("Engine.Mesh");
-    TypeRegistry::Register<TextLabel, Behaviour>("Engine.TextLabel").Field("m_Text", &TextLabel::m_Text);
     RegisterPhysicsTypes();
     RegisterResourceTypes();
     RegisterAudioTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
 }
 
 } // namespace Engine

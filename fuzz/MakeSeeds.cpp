@@ -168,5 +168,17 @@ int main(int argc, char** argv)
     writer.AddAsset("assets/data/table.json", R"({"a": 1})");
     writer.AddScene("assets/scenes/quay.json", R"([{ "name": "Quay" }])");
     Seed("asset_package", "small", writer.ToBytes());
+
+    // Rich text: a size byte and a settings byte (wrap 1, links 2, tags 4, alignment from bit 3), then the text.
+    Seed("rich_text", "tags",
+         std::string("\x20\x07", 2) + "Hello <color=red>world</color> <size=30>big</size> <link=\"id\">link</link>");
+    Seed("rich_text", "wrapped",
+         std::string("\x10\x21", 2) + "A line of words long enough to wrap\nand\xC2\xA0"
+                                      "a caf\xC3\xA9");
+    Seed("rich_text", "bad_tags", std::string("\x20\x06", 2) + "<size=-5>x</size><size=100000>y<color=#12>z<color=red");
+    Seed(
+        "material", "grayable",
+        R"({"shader": "UI/Grayable", "renderQueue": 3000, "floats": {"_GrayLevel": 0.5}, "colors": {"_Color": [1, 0, 0]}})");
+    Seed("material", "alpha_test", R"({"shader": "Sprites/AlphaTest", "floats": {"_AlphaTest": 0.25}})");
     return 0;
 }

@@ -84,6 +84,16 @@ public:
             handler(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
+    // Calls `visit` with each handler of a snapshot of the list, in order (to run them one by one, each in its own
+    // guard).
+    template <class F>
+    void ForEach(F&& visit) const
+    {
+        const auto snapshot = m_List;
+        if (!snapshot) return;
+        for (const auto& handler : *snapshot)
+            visit(handler);
+    }
 
 private:
     std::shared_ptr<std::vector<Handler>> Copy() const

@@ -109,6 +109,14 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const
+{
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& m : t->methods)
+            if (m.name == methodName) return &m;
+    return nullptr;
+}
+
 bool TypeInfo::IsSubclassOf(const TypeInfo& other) const
 {
     for (const TypeInfo* t = this; t; t = t->base)

@@ -48,6 +48,15 @@ struct FieldInfo
     std::function<bool(RefObject&, const Value&)> set;
 };
 
+// A method that files can name (click bindings of the UI toolkit): no parameter, or one of a serialisable type.
+struct MethodInfo
+{
+    std::string name;
+    FieldType parameter; // kind None: no parameter
+    // Calls the method on an instance of the type; false (nothing called) when the argument does not fit.
+    std::function<bool(RefObject&, const Value&)> invoke;
+};
+
 struct TypeInfo
 {
     std::string name;     // "Main"
@@ -56,12 +65,15 @@ struct TypeInfo
     std::type_index type = typeid(void);
     std::function<std::shared_ptr<RefObject>()> factory; // empty for abstract types
     std::vector<FieldInfo> fields;                       // this type's own fields, declaration order
+    std::vector<MethodInfo> methods;                     // this type's own named methods
 
     std::shared_ptr<RefObject> Create() const { return factory ? factory() : nullptr; }
     // Own and inherited fields, base type's first.
     std::vector<const FieldInfo*> AllFields() const;
     // A field of this type or a base, or nullptr.
     const FieldInfo* FindField(std::string_view fieldName) const;
+    // A named method of this type or a base (the most derived first), or nullptr.
+    const MethodInfo* FindMethod(std::string_view methodName) const;
     // True for this type and every type derived from `other`.
     bool IsSubclassOf(const TypeInfo& other) const;
 };
@@ -92,6 +104,74 @@ public:
         return *this;
     }
 
+    // A member of a data member (`&Button::m_OnClickCalls, &PersistentCalls::targets`) serialised under `name`.
+    template <class S, class M>
+    TypeBuilder& Field(std::string name, S T::*outer, M S::*inner)
+    {
+        using Traits = detail::FieldTraits<M>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = Traits::Type();
+        f.get = [outer, inner](const RefObject& o) { return Traits::ToValue(static_cast<const T&>(o).*outer.*inner); };
+        f.set = [outer, inner](RefObject& o, const Value& v)
+        { return Traits::FromValue(v, static_cast<T&>(o).*outer.*inner); };
+        m_Info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A value read and written through the type's own accessors, so that setting it keeps the object's invariants.
+    template <class M, class Arg>
+    TypeBuilder& Property(std::string name, M (T::*getter)() const, void (T::*setter)(Arg))
+    {
+        using Traits = detail::FieldTraits<std::decay_t<M>>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = Traits::Type();
+        f.get = [getter](const RefObject& o) { return Traits::ToValue((static_cast<const T&>(o).*getter)()); };
+        f.set = [setter](RefObject& o, const Value& v)
+        {
+            std::decay_t<M> m{};
+            if (!Traits::FromValue(v, m)) return false;
+            (static_cast<T&>(o).*setter)(std::move(m));
+            return true;
+        };
+        m_Info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A method without parameter that files can name.
+    TypeBuilder& Method(std::string name, void (T::*method)())
+    {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.invoke = [method](RefObject& o, const Value&)
+        {
+            (static_cast<T&>(o).*method)();
+            return true;
+        };
+        m_Info.methods.push_back(std::move(m));
+        return *this;
+    }
+    // A method with one parameter of a serialisable type (a number, a text, a flag, a vector, an object reference).
+    template <class A>
+    TypeBuilder& Method(std::string name, void (T::*method)(A))
+    {
+        using P = std::decay_t<A>;
+        using Traits = detail::FieldTraits<P>;
+        MethodInfo m;
+        m.name = std::move(name);
+        m.parameter = Traits::Type();
+        m.invoke = [method](RefObject& o, const Value& v)
+        {
+            P p{};
+            if (!Traits::FromValue(v, p)) return false;
+            (static_cast<T&>(o).*method)(p);
+            return true;
+        };
+        m_Info.methods.push_back(std::move(m));
+        return *this;
+    }
+
     const TypeInfo& Info() const { return m_Info; }
 
 private:
@@ -109,6 +189,7 @@ public:
         static_assert(std::is_base_of_v<RefObject, T> && std::is_base_of_v<Base, T>);
         TypeInfo& info = Add(typeid(T), std::move(fullName), std::is_same_v<Base, RefObject> ? nullptr : &typeid(Base));
         info.fields.clear();
+        info.methods.clear();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info.factory = [] { return std::static_pointer_cast<RefObject>(std::make_shared<T>()); };
         else

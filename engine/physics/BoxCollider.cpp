@@ -1,6 +1,8 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/physics/WorldShape.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Engine
 {
@@ -16,6 +18,16 @@ void BoxCollider::SetSize(const Vector3& size)
     if (!ColliderSize::Valid(size)) return RefuseLength("BoxCollider.SetSize: a size");
     m_Size.value = size;
     ShapeChanged();
+}
+
+void BoxCollider::OnAttached()
+{
+    const Ptr<Renderer> renderer = GetComponent<Renderer>();
+    if (!renderer) return;
+    const Engine::Bounds bounds = renderer->LocalBounds();
+    if (!ColliderSize::Valid(bounds.Size())) return;
+    m_Center = bounds.Center();
+    m_Size.value = bounds.Size();
 }
 
 bool BoxCollider::ComputeShape(WorldShape& shape) const

@@ -21,6 +21,11 @@ public:
 
     bool ComputeShape(WorldShape& shape) const override;
 
+protected:
+    // A box put on an object with a renderer takes the renderer's local bounds (a sprite's rectangle); a file or a
+    // clone then sets the size it gives.
+    void OnAttached() override;
+
 private:
     friend void RegisterPhysicsTypes();
     Vector3 m_Center;

@@ -32,6 +32,16 @@ void Mesh::SetVertices(std::vector<Vector3> vertices)
         }
     if (!m_Normals.empty() && m_Normals.size() != m_Vertices.size()) m_Normals.clear();
     if (!m_Uv.empty() && m_Uv.size() != m_Vertices.size()) m_Uv.clear();
+    RecalculateBounds();
+}
+
+void Mesh::RecalculateBounds()
+{
+    m_Bounds = Engine::Bounds();
+    if (m_Vertices.empty()) return;
+    m_Bounds = Engine::Bounds(m_Vertices.front(), Vector3(0, 0, 0));
+    for (const Vector3& v : m_Vertices)
+        m_Bounds.Encapsulate(v);
 }
 
 bool Mesh::SetNormals(std::vector<Vector3> normals)
@@ -66,6 +76,7 @@ void Mesh::Clear()
     m_Normals.clear();
     m_Uv.clear();
     m_Triangles.clear();
+    m_Bounds = Engine::Bounds();
 }
 
 std::string Mesh::ToObj(std::string_view objectName) const

@@ -6,6 +6,7 @@
 // The setters keep the mesh consistent: triangles must index existing vertices and come in threes, normals and uv
 // must be empty or have one entry per vertex. A refused set logs an error line and leaves the mesh unchanged.
 
+#include "engine/base/Bounds.h"
 #include "engine/base/Ptr.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
@@ -36,6 +37,9 @@ public:
     const std::vector<int32_t>& Triangles() const { return m_Triangles; }
     bool SetTriangles(std::vector<int32_t> triangles);
     int VertexCount() const { return static_cast<int>(m_Vertices.size()); }
+    // The box around the vertices (a zero box without vertices), made again by every SetVertices.
+    const Engine::Bounds& Bounds() const { return m_Bounds; }
+    void RecalculateBounds();
     // Empties every list.
     void Clear();
 
@@ -49,6 +53,7 @@ private:
     std::vector<Vector3> m_Normals;
     std::vector<Vector2> m_Uv;
     std::vector<int32_t> m_Triangles;
+    Engine::Bounds m_Bounds;
 };
 
 class MeshFilter : public Component

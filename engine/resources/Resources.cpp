@@ -3,6 +3,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/TypeRegistry.h"
 #include "engine/io/FileSystem.h"
+#include "engine/render/Material.h"
 #include "engine/resources/AudioClip.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Template.h"
@@ -196,6 +197,7 @@ std::shared_ptr<RefObject> Resources::ResolveSceneResource(const std::string& pa
         if (wanted == typeid(AudioClip)) return Load<AudioClip>(path).Shared();
         if (wanted == typeid(AudioMixer)) return Load<AudioMixer>(path).Shared();
         if (wanted == typeid(Template)) return Load<Template>(path).Shared();
+        if (wanted == typeid(Material)) return Load<Material>(path).Shared();
     }
     // Any other class: the first asset at the path; the scene file checks that it fits the field.
     return Load(path).Shared();

@@ -2,7 +2,7 @@
 // Engine::Resources: assets loaded by path and type from the resource folder (ContentPath() + "/Resources/"). A
 // resource path is relative to that folder and has no extension ("Localization/English"); the asset type decides
 // which extensions it is looked up under and how the file becomes an asset:
-//   TextAsset .xml .txt .json   Template .json   Texture2D and Sprite .png .jpg   AudioClip .wav .ogg
+//   TextAsset .xml .txt .json   Template .json   Texture2D and Sprite .png .jpg   AudioClip .wav .ogg   Material .mat
 //   AudioMixer .json .mixer
 // A scene object loads as the object of the template at that path (an asset in no scene: clone it with
 // Engine::Instantiate), a component type as that object's first component of the type.

@@ -40,6 +40,9 @@ public:
 
 protected:
     Component() = default;
+    // Called when the component was put on its object, before any hook and before a file or a clone sets its
+    // fields: a component may take defaults from its object here (a box collider fits a renderer).
+    virtual void OnAttached() {}
     Component(const Component& other) : Object(other) {}
 
 private:

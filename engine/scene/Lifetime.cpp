@@ -34,10 +34,14 @@ using CloneMap = std::unordered_map<const RefObject*, std::shared_ptr<RefObject>
 
 Ptr<SceneObject> CloneShape(const SceneObject& original, CloneMap& map, bool top)
 {
-    Ptr<SceneObject> clone = SceneObject::CreateDetached(top ? original.Name() + "(Clone)" : original.Name());
+    const Node& from = original.GetNode();
+    // A node of another kind is made again through the type registry; its fields are copied with the components'.
+    const TypeInfo* nodeInfo = typeid(from) == typeid(Node) ? nullptr : TypeRegistry::Find(typeid(from));
+    std::shared_ptr<Node> kind = nodeInfo ? std::dynamic_pointer_cast<Node>(nodeInfo->Create()) : nullptr;
+    Ptr<SceneObject> clone =
+        SceneObject::CreateDetached(top ? original.Name() + "(Clone)" : original.Name(), std::move(kind));
     clone->SetLayer(original.Layer());
     World::Get().SetActiveSelfSilently(*clone, original.ActiveSelf());
-    const Node& from = original.GetNode();
     Node& to = clone->GetNode();
     to.SetLocalPosition(from.LocalPosition());
     to.SetLocalRotation(from.LocalRotation());
@@ -86,7 +90,8 @@ Value Remap(const Value& v, const CloneMap& map)
 
 void CopyFields(const SceneObject& original, const CloneMap& map)
 {
-    for (size_t i = 1; i < original.Components().size(); ++i)
+    // The node's own fields (a node kind's) first, as a scene file sets them.
+    for (size_t i = 0; i < original.Components().size(); ++i)
     {
         const Ptr<Component>& component = original.Components()[i];
         auto it = map.find(component.Get());
@@ -94,6 +99,7 @@ void CopyFields(const SceneObject& original, const CloneMap& map)
             continue;
         const Component& source = *component.Get();
         const TypeInfo* info = TypeRegistry::Find(typeid(source));
+        if (!info) continue;
         for (const FieldInfo* field : info->AllFields())
             field->set(*it->second, Remap(field->get(*component.Get()), map));
     }

@@ -131,6 +131,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
         auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
         SetLocalScale(Vector3(divide(worldScale.x, p.x), divide(worldScale.y, p.y), divide(worldScale.z, p.z)));
     }
+    OnParentChanged();
     World::Get().RefreshHierarchy(*self);
 }
 
@@ -206,6 +207,7 @@ void Node::SetSiblingIndex(int index)
     list->erase(it);
     const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), list->size());
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), keep);
+    World::Get().BumpHierarchyVersion();
 }
 
 void Node::DetachChildren()

@@ -14,6 +14,8 @@
 namespace Engine
 {
 
+class RectNode;
+
 class Node : public Component
 {
 public:
@@ -92,9 +94,19 @@ public:
     // Grows whenever the local transform or the parent of any node changes.
     static uint64_t TransformEpoch();
 
+    // This node as a RectNode (a UI object's node), without a cast's cost; null for a plain node.
+    virtual RectNode* AsRectNode() { return nullptr; }
+    virtual const RectNode* AsRectNode() const { return nullptr; }
+
+protected:
+    // Called after the node got a new parent (or was put under one without hooks), so that a node kind whose local
+    // values depend on its parent (a RectNode) can follow.
+    virtual void OnParentChanged() {}
+
 private:
     friend class SceneObject;
     friend class World;
+    friend class RectNode;
 
     // Takes a version number never given before, so that WorldVersion() of every node below changes.
     void MarkChanged();

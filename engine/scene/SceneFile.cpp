@@ -48,6 +48,8 @@ struct ObjectDesc
     Vector3 position = Vector3(0, 0, 0);
     Quaternion rotation = Quaternion::Identity();
     Vector3 scale = Vector3(1, 1, 1);
+    const TypeInfo* nodeType = nullptr; // a node kind (a RectNode); null for a plain node
+    std::vector<FieldDesc> nodeFields;
     std::vector<ComponentDesc> components;
     std::vector<ObjectDesc> children;
 };
@@ -124,6 +126,11 @@ std::string JsonPath(const ObjectDesc& o)
 std::string FieldPath(const ObjectDesc& o, size_t component, const FieldDesc& f)
 {
     return JsonPath(o) + "/components/" + std::to_string(component) + "/fields/" + Escape(f.key);
+}
+
+std::string NodeFieldPath(const ObjectDesc& o, const FieldDesc& f)
+{
+    return JsonPath(o) + "/node/fields/" + Escape(f.key);
 }
 
 // Resolves "Root/Child" paths: while checking, against the description; while building, against the built objects.
@@ -416,6 +423,31 @@ void ReadVector3(const Json& node, const char* key, const std::string& where, Ve
     out = Vector3(f[0], f[1], f[2]);
 }
 
+// The node's "type" (a registered node kind) and its "fields".
+void ReadNodeKind(const Json& node, const std::string& at, ObjectDesc& o)
+{
+    if (node.contains("type"))
+    {
+        if (!node["type"].is_string()) throw FileError{at + "/type", "expected a node type name"};
+        const std::string& typeName = node["type"].get_ref<const std::string&>();
+        const TypeInfo* type = TypeRegistry::FindByFullName(typeName);
+        const TypeInfo* nodeInfo = TypeRegistry::Find<Node>();
+        if (!type || !nodeInfo || !type->IsSubclassOf(*nodeInfo) || !type->factory)
+            throw FileError{at + "/type", "'" + Text::Excerpt(typeName) + "' is not a node type that can be created"};
+        if (type != nodeInfo) o.nodeType = type;
+    }
+    if (!node.contains("fields")) return;
+    if (!node["fields"].is_object()) throw FileError{at + "/fields", "expected an object"};
+    const TypeInfo* type = o.nodeType ? o.nodeType : TypeRegistry::Find<Node>();
+    for (const auto& [key, value] : node["fields"].items())
+    {
+        const FieldInfo* field = type ? type->FindField(key) : nullptr;
+        if (!field)
+            throw FileError{at + "/fields/" + Escape(key), "unknown node field '" + Text::Excerpt(key) + "'"};
+        o.nodeFields.push_back(FieldDesc{field, value, key});
+    }
+}
+
 // Fills `o` (its parent and index already set) from `j`. Recursion is bounded: the document was refused past
 // JsonDepth::c_MaxDepth levels.
 void ReadObject(const Json& j, ObjectDesc& o, References& refs)
@@ -445,8 +477,10 @@ void ReadObject(const Json& j, ObjectDesc& o, References& refs)
         const std::string at = JsonPath(o) + "/node";
         if (!node.is_object()) throw FileError{at, "expected an object"};
         for (const auto& [key, value] : node.items())
-            if (key != "position" && key != "rotation" && key != "euler" && key != "scale")
+            if (key != "position" && key != "rotation" && key != "euler" && key != "scale" && key != "type" &&
+                key != "fields")
                 throw FileError{at + "/" + Escape(key), "unknown key"};
+        ReadNodeKind(node, at, o);
         ReadVector3(node, "position", at, o.position);
         ReadVector3(node, "scale", at, o.scale);
         if (node.contains("rotation"))
@@ -480,7 +514,7 @@ void ReadObject(const Json& j, ObjectDesc& o, References& refs)
             const std::string& typeName = c["type"].get_ref<const std::string&>();
             cd.type = TypeRegistry::FindByFullName(typeName);
             if (!cd.type) throw FileError{at() + "/type", "unknown component type '" + Text::Excerpt(typeName) + "'"};
-            if (cd.type == TypeRegistry::Find<Node>())
+            if (TypeRegistry::Find<Node>() && cd.type->IsSubclassOf(*TypeRegistry::Find<Node>()))
                 throw FileError{at() + "/type", "the node is given by the \"node\" key, not as a component"};
             if (!cd.type->factory || !TypeRegistry::Find<Component>() ||
                 !cd.type->IsSubclassOf(*TypeRegistry::Find<Component>()))
@@ -522,6 +556,11 @@ void ReadObject(const Json& j, ObjectDesc& o, References& refs)
 
 void CheckFields(const ObjectDesc& o, const References& refs)
 {
+    for (const auto& f : o.nodeFields)
+    {
+        std::string why;
+        if (!Convert(f.value, f.field->type, refs, why)) throw FileError{NodeFieldPath(o, f), why};
+    }
     for (size_t i = 0; i < o.components.size(); ++i)
         for (const auto& f : o.components[i].fields)
         {
@@ -534,7 +573,8 @@ void CheckFields(const ObjectDesc& o, const References& refs)
 
 Ptr<SceneObject> Build(const ObjectDesc& o, References& refs)
 {
-    Ptr<SceneObject> object = SceneObject::CreateDetached(o.name);
+    std::shared_ptr<Node> kind = o.nodeType ? std::dynamic_pointer_cast<Node>(o.nodeType->Create()) : nullptr;
+    Ptr<SceneObject> object = SceneObject::CreateDetached(o.name, std::move(kind));
     object->SetLayer(o.layer);
     Node& node = object->GetNode();
     node.SetLocalPosition(o.position);
@@ -558,6 +598,14 @@ Ptr<SceneObject> Build(const ObjectDesc& o, References& refs)
 
 void SetFields(const ObjectDesc& o, const Ptr<SceneObject>& object, const References& refs)
 {
+    // The node's fields first (a child's rectangle follows its parent's), then the components in file order.
+    for (const auto& f : o.nodeFields)
+    {
+        std::string why;
+        auto value = Convert(f.value, f.field->type, refs, why);
+        if (!value || !f.field->set(object->GetNode(), *value))
+            throw FileError{NodeFieldPath(o, f), why.empty() ? "cannot set the field" : why};
+    }
     // Components after the node, in file order.
     for (size_t i = 0; i < o.components.size(); ++i)
     {

@@ -1,13 +1,15 @@
 #pragma once
 // Scene and template files: a JSON list of objects, each
 //   { "name": "Root", "layer": 0, "active": true,
-//     "node": { "position": [x, y, z], "rotation": [x, y, z, w] | "euler": [x, y, z], "scale": [x, y, z] },
+//     "node": { "position": [x, y, z], "rotation": [x, y, z, w] | "euler": [x, y, z], "scale": [x, y, z],
+//               "type": "Engine.RectNode", "fields": { "m_SizeDelta": [w, h] } },
 //     "components": [ { "type": "VUDaza.Main", "enabled": true, "fields": { "m_Field": value } } ],
 //     "children": [ ... ] }
-// Components are created through the type registry and their fields set by name. Field values by field type:
-// numbers, booleans and strings as JSON; vectors, rotations and colours as number arrays; enumeration fields by
-// member name; tables as JSON objects and lists as arrays; references to other objects of the file by their path of
-// names from the file's top ("Root/Child"), the referenced object's first component of the field's type for a
+// A node "type" names a registered node kind (a UI object's RectNode) whose "fields" are set like a component's, before
+// the object's components. Components are created through the type registry and their fields set by name. Field values
+// by field type: numbers, booleans and strings as JSON; vectors, rotations and colours as number arrays; enumeration
+// fields by member name; tables as JSON objects and lists as arrays; references to other objects of the file by their
+// path of names from the file's top ("Root/Child"), the referenced object's first component of the field's type for a
 // component field; references to resources by resource path; null for no reference.
 //
 // A file is read whole and checked before anything is created: bad JSON, an unknown component type or field, a field

@@ -7,7 +7,8 @@
 namespace Engine
 {
 
-SceneObject::SceneObject() : m_NodeShared(std::make_shared<Node>()), m_Node(m_NodeShared.get())
+SceneObject::SceneObject(std::shared_ptr<Node> node)
+    : m_NodeShared(node && !node->m_Owner ? std::move(node) : std::make_shared<Node>()), m_Node(m_NodeShared.get())
 {
     m_Node->m_Owner = this;
     m_Components.emplace_back(m_NodeShared);
@@ -23,20 +24,26 @@ SceneObject::~SceneObject()
 
 Ptr<SceneObject> SceneObject::CreateDetached(std::string name)
 {
-    auto object = Ptr<SceneObject>(std::shared_ptr<SceneObject>(new SceneObject()));
+    return CreateDetached(std::move(name), nullptr);
+}
+
+Ptr<SceneObject> SceneObject::CreateDetached(std::string name, std::shared_ptr<Node> node)
+{
+    auto object = Ptr<SceneObject>(std::shared_ptr<SceneObject>(new SceneObject(std::move(node))));
     object->SetName(std::move(name));
     return object;
 }
 
 Ptr<SceneObject> SceneObject::Create(std::string name, Node* parent)
 {
-    Ptr<SceneObject> object = CreateDetached(std::move(name));
+    return Create(std::move(name), parent, nullptr);
+}
+
+Ptr<SceneObject> SceneObject::Create(std::string name, Node* parent, std::shared_ptr<Node> node)
+{
+    Ptr<SceneObject> object = CreateDetached(std::move(name), std::move(node));
     if (parent)
-    {
-        parent->m_Children.push_back(object);
-        object->m_Node->m_Parent = parent;
-        object->m_Node->MarkChanged();
-    }
+        World::Get().AddChildSilently(*parent, object);
     else
         World::Get().AddRoot(*World::Get().ActiveScene(), object);
     World::Get().RefreshHierarchy(*object);
@@ -84,6 +91,7 @@ void SceneObject::Attach(const std::shared_ptr<Component>& component)
 {
     component->m_Owner = this;
     m_Components.emplace_back(component);
+    component->OnAttached();
     World::Get().OnComponentAdded(*component);
 }
 

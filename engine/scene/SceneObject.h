@@ -23,6 +23,9 @@ public:
     // A new object that belongs to no scene yet (scene files build their objects this way); its behaviours get no
     // hook until it is attached.
     static Ptr<SceneObject> CreateDetached(std::string name);
+    // The same with a node of another kind (a RectNode): `node` is made for this object and on no other.
+    static Ptr<SceneObject> Create(std::string name, Node* parent, std::shared_ptr<Node> node);
+    static Ptr<SceneObject> CreateDetached(std::string name, std::shared_ptr<Node> node);
     ~SceneObject() override;
 
     Node& GetNode() const { return *m_Node; }
@@ -107,7 +110,7 @@ private:
     friend class Node;
     friend class Scene;
 
-    SceneObject();
+    explicit SceneObject(std::shared_ptr<Node> node);
     void Attach(const std::shared_ptr<Component>& component);
     template <class T>
     void CollectInChildren(std::vector<Ptr<T>>& found, bool includeInactive) const

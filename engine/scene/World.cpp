@@ -124,6 +124,7 @@ void World::AddRoot(Scene& scene, const Ptr<SceneObject>& object)
 {
     object.Get()->m_Scene = &scene;
     scene.m_Roots.push_back(object);
+    ++m_HierarchyVersion;
 }
 
 void World::AddChildSilently(Node& parent, const Ptr<SceneObject>& object)
@@ -132,12 +133,15 @@ void World::AddChildSilently(Node& parent, const Ptr<SceneObject>& object)
     object.Get()->GetNode().m_Parent = &parent;
     object.Get()->GetNode().MarkChanged();
     parent.m_Children.push_back(object);
+    object.Get()->GetNode().OnParentChanged();
+    ++m_HierarchyVersion;
 }
 
 // ---- lifecycle ----
 
 void World::RefreshHierarchy(SceneObject& object)
 {
+    ++m_HierarchyVersion;
     const Node* parent = object.GetNode().Parent();
     const bool parentActive = parent ? parent->Owner() && parent->Owner()->ActiveInHierarchy()
                                      : object.m_Scene != nullptr;
@@ -225,6 +229,7 @@ void World::OnComponentAdded(Component& component)
 
 void World::RefreshBehaviour(Behaviour& b)
 {
+    ++m_HierarchyVersion;
     SceneObject* owner = b.Owner();
     const bool active = owner && owner->ActiveInHierarchy() && !b.IsDestroyed();
     if (active && !b.m_Created)
@@ -235,6 +240,7 @@ void World::RefreshBehaviour(Behaviour& b)
 
 void World::MarkDestroyed(SceneObject& object)
 {
+    ++m_HierarchyVersion;
     object.m_Destroyed = true;
     for (const auto& c : object.m_Components)
         c.Get()->m_Destroyed = true;
@@ -256,6 +262,7 @@ void World::Destroy(Object& object)
         MarkDestroyed(*so);
     else
         object.m_Destroyed = true;
+    ++m_HierarchyVersion;
     m_DestroyQueue.push_back(Ptr<Object>::FromThis(&object));
 }
 
@@ -267,6 +274,7 @@ void World::DestroyImmediate(Object& object)
         Console::LogError("Destroying the node of an object is not permitted. Destroy the object instead.");
         return;
     }
+    ++m_HierarchyVersion;
     if (auto* so = dynamic_cast<SceneObject*>(&object))
     {
         if (!so->IsDestroyed())
@@ -347,6 +355,7 @@ void World::TeardownTree(SceneObject& object)
 
 void World::Detach(SceneObject& object)
 {
+    ++m_HierarchyVersion;
     Node& node = object.GetNode();
     const Ptr<SceneObject> keep = Ptr<SceneObject>::FromThis(&object);
     if (Node* parent = node.m_Parent)

@@ -4,6 +4,8 @@
 
 #include "engine/scene/Scene.h"
 
+#include <cstdint>
+
 #include <vector>
 
 namespace Engine
@@ -60,6 +62,11 @@ public:
     // Drops a behaviour from the passes without hooks (a behaviour freed while still listed).
     void Forget(Behaviour& b);
 
+    // Grows whenever an object is created, destroyed, moved in the hierarchy, activated or deactivated, or a
+    // behaviour is added, enabled or disabled: caches of what the hierarchy holds (the UI layout) compare it.
+    uint64_t HierarchyVersion() const { return m_HierarchyVersion; }
+    void BumpHierarchyVersion() { ++m_HierarchyVersion; }
+
     size_t BehaviourCount() const { return m_Behaviours.size(); }
     void ResetForTests();
 
@@ -94,6 +101,7 @@ private:
     std::vector<Ptr<Scene>> m_Scenes;
     Ptr<Scene> m_Active;
     Ptr<Scene> m_Persistent;
+    uint64_t m_HierarchyVersion = 0;
 };
 
 } // namespace Engine

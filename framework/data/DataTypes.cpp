@@ -18,7 +18,12 @@ void RegisterDataTypes()
     Engine::TypeRegistry::Register<UI::RichTextLocalizer, QBBehaviour>("QBTools.UI.RichTextLocalizer")
         .Field("m_OverridenTextId", &UI::RichTextLocalizer::m_OverridenTextId);
     Engine::TypeRegistry::Register<UI::TextSizer, QBBehaviour>("QBTools.UI.TextSizer")
-        .Field("Text", &UI::TextSizer::m_Text);
+        .Field("Text", &UI::TextSizer::m_Text)
+        .Field("ResizeTextObject", &UI::TextSizer::ResizeTextObject)
+        .Field("Padding", &UI::TextSizer::Padding)
+        .Field("MaxSize", &UI::TextSizer::MaxSize)
+        .Field("MinSize", &UI::TextSizer::MinSize)
+        .Field("ControlAxes", &UI::TextSizer::ControlAxes);
 }
 
 } // namespace QBTools

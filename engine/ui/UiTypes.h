@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Engine
+{
+
+// Registers the UI toolkit's node kind and components with the type registry.
+void RegisterUiTypes();
+
+} // namespace Engine
