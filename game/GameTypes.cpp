@@ -5,6 +5,9 @@
 #include "game/app/DC_Launcher.h"
 #include "game/app/DC_Log.h"
 #include "game/app/DC_Modifier.h"
+#include "game/app/QBService_Facebook.h"
+#include "game/app/QBService_Mirvel.h"
+#include "game/app/QBService_MoPub.h"
 #include "game/app/UIWrapperInitializer.h"
 #include "game/data/CameraTBL.h"
 #include "game/data/EcoGestureTBL.h"
@@ -69,6 +72,19 @@ void RegisterGameTypes()
     Engine::TypeRegistry::Register<MainSave, QBTools::QBBehaviour>("VUDaza.MainSave");
     Engine::TypeRegistry::Register<ProgressionSave, QBTools::QBBehaviour>("VUDaza.ProgressionSave");
     Engine::TypeRegistry::Register<BaseSceneManager, QBTools::QBBehaviour>("VUDaza.BaseSceneManager");
+
+    // The dormant service shells.
+    Engine::TypeRegistry::Register<QBService_Facebook, Engine::Behaviour>("VUDaza.QBService_Facebook")
+        .Field("m_TimeScale", &QBService_Facebook::m_TimeScale);
+    Engine::TypeRegistry::Register<QBService_MoPub, Engine::Behaviour>("VUDaza.QBService_MoPub")
+        .Field("Demo_BannerAdUnits", &QBService_MoPub::Demo_BannerAdUnits)
+        .Field("Demo_InterstitialAdUnits", &QBService_MoPub::Demo_InterstitialAdUnits)
+        .Field("Demo_RewardedAdUnits", &QBService_MoPub::Demo_RewardedAdUnits)
+        .Field("QB_BannerAdUnits", &QBService_MoPub::QB_BannerAdUnits)
+        .Field("QB_InterstitialAdUnits", &QBService_MoPub::QB_InterstitialAdUnits)
+        .Field("QB_RewardedAdUnits", &QBService_MoPub::QB_RewardedAdUnits)
+        .Field("m_Setup", &QBService_MoPub::m_Setup);
+    Engine::TypeRegistry::Register<QBService_Mirvel, Engine::Behaviour>("VUDaza.QBService_Mirvel");
 
     // Tuning rows: each field is a column of its sheet.
     Engine::TypeRegistry::Register<CameraTBL, QBTools::BaseTBL>("VUDaza.CameraTBL")
