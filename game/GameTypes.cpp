@@ -5,6 +5,8 @@
 #include "game/app/DC_Launcher.h"
 #include "game/app/DC_Log.h"
 #include "game/app/DC_Modifier.h"
+#include "game/app/QBPlatform_Android.h"
+#include "game/app/QBPlatform_Standalone.h"
 #include "game/app/QBService_Facebook.h"
 #include "game/app/QBService_Mirvel.h"
 #include "game/app/QBService_MoPub.h"
@@ -26,6 +28,16 @@ namespace VUDaza
 void RegisterGameTypes()
 {
     Engine::TypeRegistry::Register<UIWrapperInitializer, QBTools::QBBehaviour>("VUDaza.UIWrapperInitializer");
+
+    // The launch behaviours.
+    Engine::TypeRegistry::Register<QBPlatform, QBTools::QBBehaviour>("VUDaza.QBPlatform")
+        .Field("m_SceneToLoad", &QBPlatform::m_SceneToLoad)
+        .Field("m_DevMode", &QBPlatform::m_DevMode)
+        .Field("m_PlayMusics", &QBPlatform::m_PlayMusics)
+        .Field("m_LogInputs", &QBPlatform::m_LogInputs)
+        .Field("m_ProfileLoadingTime", &QBPlatform::m_ProfileLoadingTime);
+    Engine::TypeRegistry::Register<QBPlatform_Android, QBPlatform>("VUDaza.QBPlatform_Android");
+    Engine::TypeRegistry::Register<QBPlatform_Standalone, QBPlatform>("VUDaza.QBPlatform_Standalone");
 
     // Developer switches, save components, scene managers.
     Engine::TypeRegistry::Register<DC_Editor, QBTools::QBBehaviour>("VUDaza.DC_Editor")
