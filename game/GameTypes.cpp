@@ -1,7 +1,15 @@
 #include "game/GameTypes.h"
 
 #include "engine/base/TypeRegistry.h"
+#include "game/app/DC_Editor.h"
 #include "game/app/DC_Launcher.h"
+#include "game/app/DC_Log.h"
+#include "game/app/DC_Modifier.h"
+#include "game/app/QBPlatform_Android.h"
+#include "game/app/QBPlatform_Standalone.h"
+#include "game/app/QBService_Facebook.h"
+#include "game/app/QBService_Mirvel.h"
+#include "game/app/QBService_MoPub.h"
 #include "game/app/UIWrapperInitializer.h"
 #include "game/data/CameraTBL.h"
 #include "game/data/EcoGestureTBL.h"
@@ -21,12 +29,74 @@ void RegisterGameTypes()
 {
     Engine::TypeRegistry::Register<UIWrapperInitializer, QBTools::QBBehaviour>("VUDaza.UIWrapperInitializer");
 
+    // The launch behaviours.
+    Engine::TypeRegistry::Register<QBPlatform, QBTools::QBBehaviour>("VUDaza.QBPlatform")
+        .Field("m_SceneToLoad", &QBPlatform::m_SceneToLoad)
+        .Field("m_DevMode", &QBPlatform::m_DevMode)
+        .Field("m_PlayMusics", &QBPlatform::m_PlayMusics)
+        .Field("m_LogInputs", &QBPlatform::m_LogInputs)
+        .Field("m_ProfileLoadingTime", &QBPlatform::m_ProfileLoadingTime);
+    Engine::TypeRegistry::Register<QBPlatform_Android, QBPlatform>("VUDaza.QBPlatform_Android");
+    Engine::TypeRegistry::Register<QBPlatform_Standalone, QBPlatform>("VUDaza.QBPlatform_Standalone");
+
     // Developer switches, save components, scene managers.
+    Engine::TypeRegistry::Register<DC_Editor, QBTools::QBBehaviour>("VUDaza.DC_Editor")
+        .Field("m_ClearConsoleLogs", &DC_Editor::m_ClearConsoleLogs)
+        .Field("m_SimulateSmartPhone", &DC_Editor::m_SimulateSmartPhone)
+        .Field("m_SkipMusic", &DC_Editor::m_SkipMusic)
+        .Field("m_SkipAmbience", &DC_Editor::m_SkipAmbience);
     Engine::TypeRegistry::Register<DC_Launcher, QBTools::QBBehaviour>("VUDaza.DC_Launcher")
+        .Field("m_StartState", &DC_Launcher::m_StartState)
+        .Field("m_LevelToLoad", &DC_Launcher::m_LevelToLoad)
+        .Field("m_CheatMagnifyingGlass", &DC_Launcher::m_CheatMagnifyingGlass)
+        .Field("m_EasyCheat", &DC_Launcher::m_EasyCheat)
+        .Field("m_PreventRandomInteractiveFX", &DC_Launcher::m_PreventRandomInteractiveFX)
         .Field("m_Airport", &DC_Launcher::m_Airport);
+    Engine::TypeRegistry::Register<DC_Log, QBTools::QBBehaviour>("VUDaza.DC_Log")
+        .Field("m_ErrorLogEnabled", &DC_Log::m_ErrorLogEnabled)
+        .Field("m_WarningLogEnabled", &DC_Log::m_WarningLogEnabled)
+        .Field("m_DebugLogEnabled", &DC_Log::m_DebugLogEnabled)
+        .Field("m_ObjectLogEnabled", &DC_Log::m_ObjectLogEnabled)
+        .Field("m_InfoLogEnabled", &DC_Log::m_InfoLogEnabled)
+        .Field("m_DeviceLogEnabled", &DC_Log::m_DeviceLogEnabled)
+        .Field("m_ClientLogEnabled", &DC_Log::m_ClientLogEnabled)
+        .Field("m_NetLogEnabled", &DC_Log::m_NetLogEnabled)
+        .Field("m_NotifierLogEnabled", &DC_Log::m_NotifierLogEnabled)
+        .Field("m_RequestLogEnabled", &DC_Log::m_RequestLogEnabled)
+        .Field("m_ContextLogEnabled", &DC_Log::m_ContextLogEnabled)
+        .Field("m_MusicLogEnabled", &DC_Log::m_MusicLogEnabled)
+        .Field("m_DownloadLogEnabled", &DC_Log::m_DownloadLogEnabled)
+        .Field("m_SoundPlayerLogEnabled", &DC_Log::m_SoundPlayerLogEnabled)
+        .Field("m_FSMLogEnabled", &DC_Log::m_FSMLogEnabled)
+        .Field("m_FSMStateLogEnabled", &DC_Log::m_FSMStateLogEnabled)
+        .Field("m_FSMDumpLogEnabled", &DC_Log::m_FSMDumpLogEnabled)
+        .Field("m_BatteryLogEnabled", &DC_Log::m_BatteryLogEnabled)
+        .Field("m_UninputLogEnabled", &DC_Log::m_UninputLogEnabled)
+        .Field("m_AdsLogEnabled", &DC_Log::m_AdsLogEnabled)
+        .Field("m_AnalyticsLogEnabled", &DC_Log::m_AnalyticsLogEnabled)
+        .Field("m_FirebaseLogEnabled", &DC_Log::m_FirebaseLogEnabled);
+    Engine::TypeRegistry::Register<DC_Modifier, QBTools::QBBehaviour>("VUDaza.DC_Modifier")
+        .Field("m_Float1", &DC_Modifier::m_Float1)
+        .Field("m_Float2", &DC_Modifier::m_Float2)
+        .Field("m_Float3", &DC_Modifier::m_Float3)
+        .Field("m_Vector3", &DC_Modifier::m_Vector3)
+        .Field("m_Strings", &DC_Modifier::m_Strings);
     Engine::TypeRegistry::Register<MainSave, QBTools::QBBehaviour>("VUDaza.MainSave");
     Engine::TypeRegistry::Register<ProgressionSave, QBTools::QBBehaviour>("VUDaza.ProgressionSave");
     Engine::TypeRegistry::Register<BaseSceneManager, QBTools::QBBehaviour>("VUDaza.BaseSceneManager");
+
+    // The dormant service shells.
+    Engine::TypeRegistry::Register<QBService_Facebook, Engine::Behaviour>("VUDaza.QBService_Facebook")
+        .Field("m_TimeScale", &QBService_Facebook::m_TimeScale);
+    Engine::TypeRegistry::Register<QBService_MoPub, Engine::Behaviour>("VUDaza.QBService_MoPub")
+        .Field("Demo_BannerAdUnits", &QBService_MoPub::Demo_BannerAdUnits)
+        .Field("Demo_InterstitialAdUnits", &QBService_MoPub::Demo_InterstitialAdUnits)
+        .Field("Demo_RewardedAdUnits", &QBService_MoPub::Demo_RewardedAdUnits)
+        .Field("QB_BannerAdUnits", &QBService_MoPub::QB_BannerAdUnits)
+        .Field("QB_InterstitialAdUnits", &QBService_MoPub::QB_InterstitialAdUnits)
+        .Field("QB_RewardedAdUnits", &QBService_MoPub::QB_RewardedAdUnits)
+        .Field("m_Setup", &QBService_MoPub::m_Setup);
+    Engine::TypeRegistry::Register<QBService_Mirvel, Engine::Behaviour>("VUDaza.QBService_Mirvel");
 
     // Tuning rows: each field is a column of its sheet.
     Engine::TypeRegistry::Register<CameraTBL, QBTools::BaseTBL>("VUDaza.CameraTBL")

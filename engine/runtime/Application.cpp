@@ -1,6 +1,8 @@
 #include "engine/runtime/Application.h"
 
 #include "engine/io/FileSystem.h"
+#include "engine/runtime/Console.h"
+#include "engine/runtime/UrlOpener.h"
 
 #include <cstdlib>
 
@@ -22,6 +24,7 @@ struct AppState
     bool playing = false;
     Engine::SystemLanguage language = Engine::SystemLanguage::English;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    OpenURLMode openUrlMode = OpenURLMode::Record;
     std::vector<std::string> openedUrls;
     bool quitRequested = false;
     int targetFrameRate = -1;
@@ -112,7 +115,25 @@ void Application::SetSystemLanguage(Engine::SystemLanguage language) { State().l
 NetworkReachability Application::InternetReachability() { return State().reachability; }
 void Application::SetInternetReachability(NetworkReachability reachability) { State().reachability = reachability; }
 
-void Application::OpenURL(const std::string& url) { State().openedUrls.push_back(url); }
+bool Application::OpenURL(const std::string& url)
+{
+    if (const std::optional<std::string> refusal = UrlOpener::Refusal(url))
+    {
+        Console::LogError("Application.OpenURL() refused '" + UrlOpener::Printable(url) + "' - " + *refusal);
+        return false;
+    }
+    if (State().openUrlMode == OpenURLMode::Launch) return UrlOpener::Launch(url);
+    State().openedUrls.push_back(url);
+    return true;
+}
+OpenURLMode Application::GetOpenURLMode()
+{
+    return State().openUrlMode;
+}
+void Application::SetOpenURLMode(OpenURLMode mode)
+{
+    State().openUrlMode = mode;
+}
 const std::vector<std::string>& Application::OpenedUrls() { return State().openedUrls; }
 
 void Application::Quit() { State().quitRequested = true; }

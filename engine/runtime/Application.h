@@ -26,6 +26,10 @@ QB_ENUM(SystemLanguage, int, Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian =
 QB_ENUM(NetworkReachability, int, NotReachable = 0, ReachableViaCarrierDataNetwork = 1,
         ReachableViaLocalAreaNetwork = 2)
 
+// What OpenURL does with a link that passes its checks: Record keeps it in OpenedUrls (tests, headless), Launch opens
+// it with the desktop's opener (the window backend turns it on).
+QB_ENUM(OpenURLMode, int, Record = 0, Launch = 1)
+
 class Application
 {
 public:
@@ -59,8 +63,13 @@ public:
     static NetworkReachability InternetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
 
-    // Opens a link with the platform. The headless platform only records it.
-    static void OpenURL(const std::string& url);
+    // Opens a link with the platform. Only http, https, mailto and market links open, and none with a blank, a
+    // control character or a leading "-" (see UrlOpener): any other is refused with an error line. True when the
+    // link was recorded (Record mode) or its opener started (Launch mode); never throws.
+    static bool OpenURL(const std::string& url);
+    static OpenURLMode GetOpenURLMode();
+    static void SetOpenURLMode(OpenURLMode mode);
+    // The links recorded in Record mode, in order.
     static const std::vector<std::string>& OpenedUrls();
 
     // Asks the player to quit at the end of the current frame.

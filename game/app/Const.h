@@ -26,6 +26,9 @@ QB_ENUM(EEcoCitizenGesture, int, Bike = 0, Car = 1, Bus = 2, Subway = 3, Electri
 
 QB_ENUM(EAppState, int, MainMenu = 0, Settings = 1, AirportSettings = 2, Credits = 3, Game = 4, Count = 5)
 
+// The developer start state of the application (DC_Launcher); only Game starts anything.
+QB_ENUM(EStartState, int, Game = 0)
+
 QB_ENUM(EGameState, int, Loading = 0, Unloading = 1, Play = 2, Info = 3, Tutorial = 4, GreenBin = 5, YellowBin = 6,
         GrayBin = 7)
 

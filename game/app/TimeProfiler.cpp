@@ -15,24 +15,20 @@ namespace VUDaza
 namespace
 {
 
-struct Mark
-{
-    float time = 0;
-    int steps = 0;
-};
+using ProfileTable = std::unordered_map<Engine::Value, TimeProfiler::CTimeProfile>;
 
 // Null until the profiler is activated.
-std::unique_ptr<std::unordered_map<Engine::Value, Mark>>& Profile()
+std::unique_ptr<ProfileTable>& s_ReferenceToStartTime()
 {
-    static std::unique_ptr<std::unordered_map<Engine::Value, Mark>> profile;
-    return profile;
+    static std::unique_ptr<ProfileTable> table;
+    return table;
 }
 
 } // namespace
 
 void TimeProfiler::ActivateTimeProfiler()
 {
-    if (!Profile()) Profile() = std::make_unique<std::unordered_map<Engine::Value, Mark>>();
+    if (!s_ReferenceToStartTime()) s_ReferenceToStartTime() = std::make_unique<ProfileTable>();
     // The package loaders mark their loads through the framework's hook; marks before activation do nothing anyway.
     QBTools::AssetLoaderHooks::MarkTime() = &TimeProfiler::MarkTime;
     QBTools::AssetLoaderHooks::BundleMarkReference() = Engine::Value(ETimeProfile::Bundle);
@@ -40,34 +36,34 @@ void TimeProfiler::ActivateTimeProfiler()
 
 bool TimeProfiler::IsActive()
 {
-    return Profile() != nullptr;
+    return s_ReferenceToStartTime() != nullptr;
 }
 
 void TimeProfiler::MarkTime(const Engine::Value& reference, bool removeReference)
 {
-    auto& profile = Profile();
+    auto& profile = s_ReferenceToStartTime();
     if (!profile) return;
     const float now = Engine::Time::RealtimeSinceStartup();
     const auto it = profile->find(reference);
     if (it == profile->end())
     {
-        if (!removeReference) profile->emplace(reference, Mark{now, 0});
+        if (!removeReference) profile->emplace(reference, CTimeProfile{0, now});
         return;
     }
-    Mark& mark = it->second;
-    ++mark.steps;
-    QBTools::QBLog::Log("TimeProfiler", "TimeProfiler.MarkTime('" + reference.ToString() + "') -> '" +
-                                            Engine::Number::ToString(mark.steps) + "' - " +
-                                            Engine::Number::ToString(now - mark.time));
+    CTimeProfile& mark = it->second;
+    ++mark.Step;
+    QBTools::QBLog::Log(c_Tag, "TimeProfiler.MarkTime('" + reference.ToString() + "') -> '" +
+                                   Engine::Number::ToString(mark.Step) + "' - " +
+                                   Engine::Number::ToString(now - mark.Time));
     if (removeReference)
         profile->erase(it);
     else
-        mark.time = now;
+        mark.Time = now;
 }
 
 void TimeProfiler::ResetForTests()
 {
-    Profile().reset();
+    s_ReferenceToStartTime().reset();
 }
 
 } // namespace VUDaza

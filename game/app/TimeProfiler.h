@@ -11,6 +11,15 @@ namespace VUDaza
 class TimeProfiler
 {
 public:
+    static constexpr const char* c_Tag = "TimeProfiler";
+
+    // A reference's marks: the steps counted so far and the real time since start-up of its last mark, in seconds.
+    struct CTimeProfile
+    {
+        int Step = 0;
+        float Time = 0;
+    };
+
     // Creates the profile table (an active profiler keeps its marks).
     static void ActivateTimeProfiler();
     static bool IsActive();

@@ -1,0 +1,12 @@
+#include "game/app/QBPlatform_Standalone.h"
+
+namespace VUDaza
+{
+
+void QBPlatform_Standalone::OnCreate()
+{
+    QBPlatform::OnCreate();
+    LoadCommonBundleAndLoadScene();
+}
+
+} // namespace VUDaza
