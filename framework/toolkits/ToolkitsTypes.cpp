@@ -1,11 +1,42 @@
 #include "framework/FrameworkTypes.h"
 
+#include "engine/base/TypeRegistry.h"
+#include "framework/toolkits/curves/BSpline.h"
+#include "framework/toolkits/curves/Catmull.h"
+#include "framework/toolkits/neural/Perceptron.h"
+#include "framework/toolkits/spirals/CircleSnailGenerator.h"
+#include "framework/toolkits/spirals/SquareSnailGenerator.h"
+
 namespace QBTools
 {
 
 // Types of framework/toolkits/ that scene files, templates and lookups by name create.
 void RegisterToolkitsTypes()
 {
+    using Engine::TypeRegistry;
+
+    TypeRegistry::Register<BSpline, QBBehaviour>("QBTools.BSpline")
+        .Field("m_DisplayOnOffMode", &BSpline::m_DisplayOnOffMode)
+        .Field("m_DisplayOnRuntime", &BSpline::m_DisplayOnRuntime)
+        .Field("m_DisplayBSplinePoints", &BSpline::m_DisplayBSplinePoints)
+        .Field("m_DisplayControlLines", &BSpline::m_DisplayControlLines)
+        .Field("m_UseInheritedRotation", &BSpline::m_UseInheritedRotation)
+        .Field("m_UseTrajectoryRotation", &BSpline::m_UseTrajectoryRotation)
+        .Field("m_SplineIsFrom", &BSpline::m_SplineIsFrom)
+        .Field("m_Spline", &BSpline::m_Spline)
+        .Field("m_CurveProperty", &BSpline::m_CurveProperty)
+        .Field("m_YIsForward", &BSpline::m_YIsForward)
+        .Field("m_DiscretizationPointsCount", &BSpline::m_DiscretizationPointsCount);
+    TypeRegistry::Register<Catmull, QBObject>("QBTools.Catmull");
+
+    TypeRegistry::Register<SnailGenerator, QBObject>("QBTools.SnailGenerator");
+    TypeRegistry::Register<CircleSnailGenerator, SnailGenerator>("QBTools.CircleSnailGenerator");
+    TypeRegistry::Register<SquareSnailGenerator, SnailGenerator>("QBTools.SquareSnailGenerator");
+
+    TypeRegistry::Register<NeuralIK::Synapse, QBObject>("QBTools.NeuralIK.Synapse");
+    TypeRegistry::Register<NeuralIK::Neuron, QBObject>("QBTools.NeuralIK.Neuron");
+    TypeRegistry::Register<NeuralIK::NeuronLayer, QBObject>("QBTools.NeuralIK.NeuronLayer");
+    TypeRegistry::Register<NeuralIK::Perceptron, QBObject>("QBTools.NeuralIK.Perceptron");
 }
 
 } // namespace QBTools
