@@ -4,6 +4,8 @@
 #include "framework/toolkits/curves/BSpline.h"
 #include "framework/toolkits/curves/Catmull.h"
 #include "framework/toolkits/neural/Perceptron.h"
+#include "framework/toolkits/physics/DontGoThroughThings.h"
+#include "framework/toolkits/physics/PhysicPredictionComponent.h"
 #include "framework/toolkits/spirals/CircleSnailGenerator.h"
 #include "framework/toolkits/spirals/SquareSnailGenerator.h"
 
@@ -28,6 +30,26 @@ void RegisterToolkitsTypes()
         .Field("m_YIsForward", &BSpline::m_YIsForward)
         .Field("m_DiscretizationPointsCount", &BSpline::m_DiscretizationPointsCount);
     TypeRegistry::Register<Catmull, QBObject>("QBTools.Catmull");
+
+    TypeRegistry::Register<PhysicPredictionComponent, QBBehaviour>("QBTools.PhysicPredictionComponent")
+        .Field("m_InitialPosition", &PhysicPredictionComponent::m_InitialPosition)
+        .Field("m_ComputedVelocity", &PhysicPredictionComponent::m_ComputedVelocity)
+        .Field("m_TargetPos", &PhysicPredictionComponent::m_TargetPos)
+        .Field("m_Tries", &PhysicPredictionComponent::m_Tries)
+        .Field("m_Tolerance", &PhysicPredictionComponent::m_Tolerance)
+        .Field("m_MaxFrameCount", &PhysicPredictionComponent::m_MaxFrameCount)
+        .Field("m_Predict", &PhysicPredictionComponent::m_Predict)
+        .Field("m_DrawDebug", &PhysicPredictionComponent::m_DrawDebug)
+        .Field("m_DefinedFrame", &PhysicPredictionComponent::m_DefinedFrame)
+        .Field("m_DefinedTime", &PhysicPredictionComponent::m_DefinedTime)
+        .Field("m_StartDefinedTime", &PhysicPredictionComponent::m_StartDefinedTime)
+        .Field("m_WantedVelocity", &PhysicPredictionComponent::m_WantedVelocity)
+        .Field("m_DefaultCondition", &PhysicPredictionComponent::m_DefaultCondition)
+        .Field("m_Color", &PhysicPredictionComponent::m_Color);
+    TypeRegistry::Register<DontGoThroughThings, QBBehaviour>("QBTools.DontGoThroughThings")
+        .Field("m_SkinWidth", &DontGoThroughThings::m_SkinWidth)
+        .Field("m_LayerMask", &DontGoThroughThings::m_LayerMask)
+        .Field("m_CCD", &DontGoThroughThings::m_CCD);
 
     TypeRegistry::Register<SnailGenerator, QBObject>("QBTools.SnailGenerator");
     TypeRegistry::Register<CircleSnailGenerator, SnailGenerator>("QBTools.CircleSnailGenerator");

@@ -1,0 +1,244 @@
+#include "framework/toolkits/physics/PhysicPredictionComponent.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/runtime/Time.h"
+#include "framework/core/QBLog.h"
+#include "framework/toolkits/physics/BallisticStep.h"
+#include "framework/toolkits/physics/VelocitySearch.h"
+
+#include <algorithm>
+#include <string>
+
+namespace QBTools
+{
+
+using Engine::Vector3;
+
+namespace
+{
+
+constexpr auto c_Never = [](const Vector3&, const Vector3&, float) { return false; };
+
+bool HasCondition(const PhysicPrediction::ConditionCheck& condition)
+{
+    if (condition) return true;
+    QBLog::Log("Error", "PhysicPredictionComponent.PredictPhysic() failed - no end condition");
+    return false;
+}
+
+} // namespace
+
+void PhysicPredictionComponent::OnCreate()
+{
+    QBBehaviour::OnCreate();
+    const float step = Engine::Time::FixedDeltaTime();
+    int64_t length = 0;
+    switch (m_DefaultCondition)
+    {
+    case EDefaultEndCondition::DefinedFrame:
+        length = m_DefinedFrame;
+        break;
+    case EDefaultEndCondition::DefinedTime:
+        length = int64_t{PhysicPrediction::Nint(m_DefinedTime / step)} + 1;
+        break;
+    case EDefaultEndCondition::FromTimeToTime:
+        length = int64_t{PhysicPrediction::Nint(m_DefinedTime / step)} + 1 -
+                 PhysicPrediction::Nint(m_StartDefinedTime / step);
+        break;
+    case EDefaultEndCondition::Custom:
+    case EDefaultEndCondition::YUnderZero:
+    case EDefaultEndCondition::YUnderOriginY:
+    case EDefaultEndCondition::XAfterTargetPosX:
+    case EDefaultEndCondition::ZAfterTargetPosZ:
+        length = m_MaxFrameCount;
+        break;
+    default:
+        return;
+    }
+    if (length < 0)
+    {
+        QBLog::Log("Error", "PhysicPredictionComponent.OnCreate() failed - negative trajectory length: " +
+                                std::to_string(length) + " - the trajectory stays empty");
+        length = 0;
+    }
+    else if (length > c_MaxTrajectoryLength)
+    {
+        QBLog::Log("Error", "PhysicPredictionComponent.OnCreate() failed - trajectory length above " +
+                                std::to_string(c_MaxTrajectoryLength) + ": " + std::to_string(length) + " - clamped");
+        length = c_MaxTrajectoryLength;
+    }
+    m_TrajectoryPos.assign(static_cast<size_t>(length), Vector3());
+}
+
+// The one filling loop of the component: `delaySteps` unrecorded steps, then positions recorded into at most
+// `recordLimit` entries while the condition does not hold, the following entries up to `fillLimit` taking the last
+// position (both limits within the array). Templated on the condition, so that the fixed-step refresh calls its
+// condition inline.
+template <class Condition>
+Vector3 PhysicPredictionComponent::Fill(const Condition& condition, Vector3 position, Vector3 velocity,
+                                        size_t recordLimit, size_t fillLimit, int64_t delaySteps)
+{
+    const float step = Engine::Time::FixedDeltaTime();
+    const BallisticStep ballistic(Engine::Physics::Gravity(), Engine::Time::DeltaTime());
+    if (delaySteps > PhysicPrediction::c_MaxSteps)
+    {
+        QBLog::Log("Error", "PhysicPredictionComponent.PredictPhysic() failed - a delay above " +
+                                std::to_string(PhysicPrediction::c_MaxSteps) + " steps - clamped");
+        delaySteps = PhysicPrediction::c_MaxSteps;
+    }
+    for (int64_t i = 0; i < delaySteps; ++i)
+        ballistic.Advance(position, velocity);
+
+    fillLimit = std::min(fillLimit, m_TrajectoryPos.size());
+    recordLimit = std::min(recordLimit, fillLimit);
+    Vector3* entries = m_TrajectoryPos.data();
+    size_t recorded = 0;
+    while (recorded < recordLimit && !condition(position, velocity, static_cast<float>(recorded) * step))
+    {
+        ballistic.Advance(position, velocity);
+        entries[recorded++] = position;
+    }
+    std::fill(entries + recorded, entries + fillLimit, position);
+    return position;
+}
+
+void PhysicPredictionComponent::OnFixedStep()
+{
+    QBBehaviour::OnFixedStep();
+    if (!m_Predict) return;
+    const Vector3 start = GetNode().Position();
+    const size_t all = m_TrajectoryPos.size();
+    auto refresh = [&](bool (PhysicPredictionComponent::*condition)(const Vector3&, const Vector3&, float) const,
+                       int64_t delaySteps)
+    {
+        Fill([this, condition](const Vector3& p, const Vector3& v, float t) { return (this->*condition)(p, v, t); },
+             start, m_WantedVelocity, all, all, delaySteps);
+    };
+    switch (m_DefaultCondition)
+    {
+    case EDefaultEndCondition::DefinedFrame:
+        refresh(&PhysicPredictionComponent::DefinedFrameExceeded, 0);
+        break;
+    case EDefaultEndCondition::DefinedTime:
+        refresh(&PhysicPredictionComponent::DefinedTimedElapsed, 0);
+        break;
+    case EDefaultEndCondition::FromTimeToTime:
+        refresh(&PhysicPredictionComponent::DefinedTimedElapsed,
+                PhysicPrediction::Nint(m_StartDefinedTime / Engine::Time::FixedDeltaTime()));
+        break;
+    case EDefaultEndCondition::YUnderZero:
+        refresh(&PhysicPredictionComponent::YUnderZero, 0);
+        break;
+    case EDefaultEndCondition::YUnderOriginY:
+        refresh(&PhysicPredictionComponent::YUnderOriginY, 0);
+        break;
+    case EDefaultEndCondition::XAfterTargetPosX:
+        refresh(&PhysicPredictionComponent::XAfterTargetPosX, 0);
+        break;
+    case EDefaultEndCondition::ZAfterTargetPosZ:
+        refresh(&PhysicPredictionComponent::ZAfterTargetPosZ, 0);
+        break;
+    default:
+        break; // Custom: the caller predicts.
+    }
+}
+
+void PhysicPredictionComponent::PredictPhysic(PhysicPrediction::ConditionCheck condition, const Vector3& position,
+                                              const Vector3& velocity)
+{
+    if (!HasCondition(condition)) return;
+    Fill(condition, position, velocity, m_TrajectoryPos.size(), m_TrajectoryPos.size(), 0);
+}
+
+void PhysicPredictionComponent::PredictPhysic(PhysicPrediction::ConditionCheck condition, const Vector3& position,
+                                              const Vector3& velocity, float delay)
+{
+    if (!HasCondition(condition)) return;
+    Fill(condition, position, velocity, m_TrajectoryPos.size(), m_TrajectoryPos.size(),
+         std::max(0, PhysicPrediction::Nint(delay / Engine::Time::FixedDeltaTime())));
+}
+
+void PhysicPredictionComponent::PredictPhysic(const Vector3& position, const Vector3& velocity, int frameCount)
+{
+    Fill(c_Never, position, velocity, frameCount > 0 ? static_cast<size_t>(frameCount) : 0, m_TrajectoryPos.size(), 0);
+}
+
+void PhysicPredictionComponent::PredictPhysic(const Vector3& position, const Vector3& velocity, float time)
+{
+    PredictPhysic(position, velocity, PhysicPrediction::Nint(time / Engine::Time::FixedDeltaTime()));
+}
+
+Vector3 PhysicPredictionComponent::PredictPhysicForVelocityPrediction(PhysicPrediction::ConditionCheck condition,
+                                                                      const Vector3& position, const Vector3& velocity)
+{
+    if (!HasCondition(condition)) return position;
+    const size_t limit = m_MaxFrameCount > 0 ? static_cast<size_t>(m_MaxFrameCount) : 0;
+    return Fill(condition, position, velocity, limit, limit, 0);
+}
+
+void PhysicPredictionComponent::SearchVelocity(const Vector3& origin, const Vector3& direction, bool bendSlope)
+{
+    if (!m_ConditionCheck)
+    {
+        QBLog::Log("Error", bendSlope ? "PhysicPredictionComponent.PredictVelocityAndSlopeNeeded() failed - "
+                                        "m_ConditionCheck is null"
+                                      : "PhysicPredictionComponent.PredictVelocityNeeded() failed - m_ConditionCheck "
+                                        "is null");
+        return;
+    }
+    VelocitySearch search;
+    search.origin = origin;
+    search.direction = direction;
+    search.target = m_TargetPos;
+    search.tolerance = m_Tolerance;
+    search.refine = m_Tries > 0;
+    search.maxRefinements = std::min(m_Tries, c_MaxTries);
+    search.bendSlope = bendSlope;
+    const ConditionCheck& condition = m_ConditionCheck;
+    const Vector3 result =
+        search.Run([&](const Vector3& v) { return PredictPhysicForVelocityPrediction(condition, origin, v); });
+    m_ComputedVelocity = result;
+    m_WantedVelocity = result;
+}
+
+void PhysicPredictionComponent::PredictVelocityNeeded(const Vector3& origin, const Vector3& direction)
+{
+    SearchVelocity(origin, direction, false);
+}
+
+void PhysicPredictionComponent::PredictVelocityAndSlopeNeeded(const Vector3& origin)
+{
+    SearchVelocity(origin, (m_TargetPos - origin).Normalized(), true);
+}
+
+bool PhysicPredictionComponent::YUnderZero(const Vector3& position, const Vector3&, float) const
+{
+    return position.y <= 0.0f;
+}
+
+bool PhysicPredictionComponent::YUnderOriginY(const Vector3& position, const Vector3&, float) const
+{
+    return position.y <= m_InitialPosition.y;
+}
+
+bool PhysicPredictionComponent::DefinedFrameExceeded(const Vector3&, const Vector3&, float elapsed) const
+{
+    return PhysicPrediction::Nint(elapsed / Engine::Time::FixedDeltaTime()) >= m_DefinedFrame;
+}
+
+bool PhysicPredictionComponent::DefinedTimedElapsed(const Vector3&, const Vector3&, float elapsed) const
+{
+    return elapsed >= m_DefinedTime;
+}
+
+bool PhysicPredictionComponent::XAfterTargetPosX(const Vector3& position, const Vector3&, float) const
+{
+    return m_InitialPosition.x < m_TargetPos.x ? position.x >= m_TargetPos.x : m_TargetPos.x >= position.x;
+}
+
+bool PhysicPredictionComponent::ZAfterTargetPosZ(const Vector3& position, const Vector3&, float) const
+{
+    return m_InitialPosition.z < m_TargetPos.z ? position.z >= m_TargetPos.z : m_TargetPos.z >= position.z;
+}
+
+} // namespace QBTools
