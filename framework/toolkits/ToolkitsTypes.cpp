@@ -3,6 +3,10 @@
 #include "engine/base/TypeRegistry.h"
 #include "framework/toolkits/curves/BSpline.h"
 #include "framework/toolkits/curves/Catmull.h"
+#include "framework/toolkits/genetic/CharGene.h"
+#include "framework/toolkits/genetic/CharGenomeSimulator.h"
+#include "framework/toolkits/genetic/FloatingGene.h"
+#include "framework/toolkits/genetic/GenomePool.h"
 #include "framework/toolkits/neural/Perceptron.h"
 #include "framework/toolkits/physics/DontGoThroughThings.h"
 #include "framework/toolkits/physics/PhysicPredictionComponent.h"
@@ -59,6 +63,17 @@ void RegisterToolkitsTypes()
     TypeRegistry::Register<NeuralIK::Neuron, QBObject>("QBTools.NeuralIK.Neuron");
     TypeRegistry::Register<NeuralIK::NeuronLayer, QBObject>("QBTools.NeuralIK.NeuronLayer");
     TypeRegistry::Register<NeuralIK::Perceptron, QBObject>("QBTools.NeuralIK.Perceptron");
+
+    TypeRegistry::Register<ZivuvOZ::Gene, QBObject>("QBTools.ZivuvOZ.Gene");
+    TypeRegistry::Register<ZivuvOZ::CharGene, ZivuvOZ::Gene>("QBTools.ZivuvOZ.CharGene");
+    TypeRegistry::Register<ZivuvOZ::FloatingGene, ZivuvOZ::Gene>("QBTools.ZivuvOZ.FloatingGene");
+    TypeRegistry::Register<ZivuvOZ::Genome, QBObject>("QBTools.ZivuvOZ.Genome");
+    TypeRegistry::Register<ZivuvOZ::Match, QBObject>("QBTools.ZivuvOZ.Match");
+    TypeRegistry::Register<ZivuvOZ::SimConf, QBObject>("QBTools.ZivuvOZ.SimConf");
+    TypeRegistry::Register<ZivuvOZ::GenomePool, QBObject>("QBTools.ZivuvOZ.GenomePool");
+    TypeRegistry::Register<ZivuvOZ::GenomeSimulator, QBObject>("QBTools.ZivuvOZ.GenomeSimulator");
+    TypeRegistry::Register<ZivuvOZ::CharGenomeSimulator, ZivuvOZ::GenomeSimulator>(
+        "QBTools.ZivuvOZ.CharGenomeSimulator");
 }
 
 } // namespace QBTools
