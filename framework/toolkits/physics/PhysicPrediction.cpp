@@ -79,16 +79,6 @@ VelocitySearch StaticSearch(int tries, const Vector3& origin, const Vector3& dir
 
 } // namespace
 
-int PhysicPrediction::Nint(float value)
-{
-    const double v = value;
-    const double low = std::floor(v);
-    const double fraction = v - low;
-    double rounded = low;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(low, 2.0) != 0.0)) rounded = low + 1.0;
-    return Engine::Number::ToInt32(rounded);
-}
-
 bool PhysicPrediction::YUnderZero(const Vector3& position, const Vector3& velocity, float elapsed)
 {
     (void)velocity;

@@ -9,6 +9,7 @@
 //
 //   auto path = PhysicPrediction::PredictPhysic(&PhysicPrediction::YUnderZero, start, launch);
 
+#include "engine/base/Number.h"
 #include "engine/base/Vector3.h"
 
 #include <type_traits>
@@ -57,8 +58,16 @@ public:
     static constexpr int c_MaxSearchTries = 200;
 
     // The nearest integer, halves to the even neighbour (0.5 gives 0, 1.5 gives 2); NaN gives 0 and values beyond
-    // the 32-bit range clamp to it.
-    static int Nint(float value);
+    // the 32-bit range clamp to it. Inline: end conditions call it at every step.
+    static int Nint(float value)
+    {
+        // From 2^23 on every float is a whole number; NaN fails the test too.
+        if (!(value > -8388608.0f && value < 8388608.0f)) return Engine::Number::ToInt32(value);
+        int low = static_cast<int>(value);
+        if (static_cast<float>(low) > value) --low;
+        const float fraction = value - static_cast<float>(low);
+        return fraction > 0.5f || (fraction == 0.5f && (low & 1) != 0) ? low + 1 : low;
+    }
 
     // position.y <= 0.
     static bool YUnderZero(const Engine::Vector3& position, const Engine::Vector3& velocity, float elapsed);

@@ -26,6 +26,31 @@ bool HasCondition(const PhysicPrediction::ConditionCheck& condition)
     return false;
 }
 
+// nint(elapsed / step) >= frames.
+bool FrameReached(float elapsed, float step, int frames)
+{
+    return PhysicPrediction::Nint(elapsed / step) >= frames;
+}
+
+// The first step i in [0, limit] at which `holds` (i x step) is true, limit when none is. Conditions of the elapsed
+// time only become true as the time grows, so a binary search gives exactly the step at which a step-by-step test
+// would have stopped.
+template <class TimeCondition>
+size_t FirstHolding(const TimeCondition& holds, float step, size_t limit)
+{
+    size_t low = 0;
+    size_t high = limit;
+    while (low < high)
+    {
+        const size_t middle = low + (high - low) / 2;
+        if (holds(static_cast<float>(middle) * step))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
 } // namespace
 
 void PhysicPredictionComponent::OnCreate()
@@ -70,36 +95,49 @@ void PhysicPredictionComponent::OnCreate()
     m_TrajectoryPos.assign(static_cast<size_t>(length), Vector3());
 }
 
-// The one filling loop of the component: `delaySteps` unrecorded steps, then positions recorded into at most
-// `recordLimit` entries while the condition does not hold, the following entries up to `fillLimit` taking the last
-// position (both limits within the array). Templated on the condition, so that the fixed-step refresh calls its
-// condition inline.
+namespace
+{
+
+// The steps of one prediction into `entries`: `delaySteps` unrecorded steps, then the positions after each step while
+// the condition does not hold, at most `record` of them, then the last position up to `fill` entries. It calls
+// nothing but the condition, so that the body's position and velocity stay in registers through the loop.
+template <class Condition>
+[[gnu::noinline]] Vector3 FillEntries(const Condition& condition, const BallisticStep ballistic, const float step,
+                                      Vector3 position, Vector3 velocity, Vector3* entries, const int record,
+                                      const int fill, const int delaySteps)
+{
+    for (int i = 0; i < delaySteps; ++i)
+        ballistic.Advance(position, velocity);
+    int recorded = 0;
+    while (recorded < record && !condition(position, velocity, static_cast<float>(recorded) * step))
+    {
+        ballistic.Advance(position, velocity);
+        entries[recorded++] = position;
+    }
+    for (int i = recorded; i < fill; ++i)
+        entries[i] = position;
+    return position;
+}
+
+} // namespace
+
 template <class Condition>
 Vector3 PhysicPredictionComponent::Fill(const Condition& condition, Vector3 position, Vector3 velocity,
                                         size_t recordLimit, size_t fillLimit, int64_t delaySteps)
 {
-    const float step = Engine::Time::FixedDeltaTime();
-    const BallisticStep ballistic(Engine::Physics::Gravity(), Engine::Time::DeltaTime());
     if (delaySteps > PhysicPrediction::c_MaxSteps)
     {
         QBLog::Log("Error", "PhysicPredictionComponent.PredictPhysic() failed - a delay above " +
                                 std::to_string(PhysicPrediction::c_MaxSteps) + " steps - clamped");
         delaySteps = PhysicPrediction::c_MaxSteps;
     }
-    for (int64_t i = 0; i < delaySteps; ++i)
-        ballistic.Advance(position, velocity);
-
-    fillLimit = std::min(fillLimit, m_TrajectoryPos.size());
-    recordLimit = std::min(recordLimit, fillLimit);
-    Vector3* entries = m_TrajectoryPos.data();
-    size_t recorded = 0;
-    while (recorded < recordLimit && !condition(position, velocity, static_cast<float>(recorded) * step))
-    {
-        ballistic.Advance(position, velocity);
-        entries[recorded++] = position;
-    }
-    std::fill(entries + recorded, entries + fillLimit, position);
-    return position;
+    // The array holds at most c_MaxTrajectoryLength entries, so the counts fit an int (converted fast to float).
+    const size_t fill = std::min(fillLimit, m_TrajectoryPos.size());
+    const size_t record = std::min(recordLimit, fill);
+    return FillEntries(condition, BallisticStep(Engine::Physics::Gravity(), Engine::Time::DeltaTime()),
+                       Engine::Time::FixedDeltaTime(), position, velocity, m_TrajectoryPos.data(),
+                       static_cast<int>(record), static_cast<int>(fill),
+                       static_cast<int>(std::max<int64_t>(delaySteps, 0)));
 }
 
 void PhysicPredictionComponent::OnFixedStep()
@@ -107,36 +145,39 @@ void PhysicPredictionComponent::OnFixedStep()
     QBBehaviour::OnFixedStep();
     if (!m_Predict) return;
     const Vector3 start = GetNode().Position();
+    const Vector3 velocity = m_WantedVelocity;
     const size_t all = m_TrajectoryPos.size();
-    auto refresh = [&](bool (PhysicPredictionComponent::*condition)(const Vector3&, const Vector3&, float) const,
-                       int64_t delaySteps)
-    {
-        Fill([this, condition](const Vector3& p, const Vector3& v, float t) { return (this->*condition)(p, v, t); },
-             start, m_WantedVelocity, all, all, delaySteps);
-    };
+    const float step = Engine::Time::FixedDeltaTime();
+    // Conditions of the elapsed time alone are worked out once for the refresh: the steps they allow.
+    auto recordFor = [&](auto holds) { return static_cast<size_t>(FirstHolding(holds, step, all)); };
     switch (m_DefaultCondition)
     {
     case EDefaultEndCondition::DefinedFrame:
-        refresh(&PhysicPredictionComponent::DefinedFrameExceeded, 0);
+        Fill(c_Never, start, velocity,
+             recordFor([step, frames = m_DefinedFrame](float t) { return FrameReached(t, step, frames); }), all, 0);
         break;
     case EDefaultEndCondition::DefinedTime:
-        refresh(&PhysicPredictionComponent::DefinedTimedElapsed, 0);
+        Fill(c_Never, start, velocity, recordFor([time = m_DefinedTime](float t) { return t >= time; }), all, 0);
         break;
     case EDefaultEndCondition::FromTimeToTime:
-        refresh(&PhysicPredictionComponent::DefinedTimedElapsed,
-                PhysicPrediction::Nint(m_StartDefinedTime / Engine::Time::FixedDeltaTime()));
+        Fill(c_Never, start, velocity, recordFor([time = m_DefinedTime](float t) { return t >= time; }), all,
+             PhysicPrediction::Nint(m_StartDefinedTime / step));
         break;
     case EDefaultEndCondition::YUnderZero:
-        refresh(&PhysicPredictionComponent::YUnderZero, 0);
+        Fill([this](const Vector3& p, const Vector3& v, float t) { return YUnderZero(p, v, t); }, start, velocity, all,
+             all, 0);
         break;
     case EDefaultEndCondition::YUnderOriginY:
-        refresh(&PhysicPredictionComponent::YUnderOriginY, 0);
+        Fill([this](const Vector3& p, const Vector3& v, float t) { return YUnderOriginY(p, v, t); }, start, velocity,
+             all, all, 0);
         break;
     case EDefaultEndCondition::XAfterTargetPosX:
-        refresh(&PhysicPredictionComponent::XAfterTargetPosX, 0);
+        Fill([this](const Vector3& p, const Vector3& v, float t) { return XAfterTargetPosX(p, v, t); }, start, velocity,
+             all, all, 0);
         break;
     case EDefaultEndCondition::ZAfterTargetPosZ:
-        refresh(&PhysicPredictionComponent::ZAfterTargetPosZ, 0);
+        Fill([this](const Vector3& p, const Vector3& v, float t) { return ZAfterTargetPosZ(p, v, t); }, start, velocity,
+             all, all, 0);
         break;
     default:
         break; // Custom: the caller predicts.
@@ -223,7 +264,7 @@ bool PhysicPredictionComponent::YUnderOriginY(const Vector3& position, const Vec
 
 bool PhysicPredictionComponent::DefinedFrameExceeded(const Vector3&, const Vector3&, float elapsed) const
 {
-    return PhysicPrediction::Nint(elapsed / Engine::Time::FixedDeltaTime()) >= m_DefinedFrame;
+    return FrameReached(elapsed, Engine::Time::FixedDeltaTime(), m_DefinedFrame);
 }
 
 bool PhysicPredictionComponent::DefinedTimedElapsed(const Vector3&, const Vector3&, float elapsed) const
