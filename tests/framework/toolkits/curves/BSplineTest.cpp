@@ -1,6 +1,8 @@
 #include "framework/toolkits/curves/BSpline.h"
 
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "tests/framework/toolkits/VectorNear.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -176,6 +178,30 @@ TEST_F(BSplineTest, ChildrenAreGatheredBeforeTheFirstFrame)
     EXPECT_EQ(other->ControlPoints()->size(), 3u);
     other->InitializeControlPoints();
     EXPECT_EQ(other->ControlPoints()->size(), 3u);
+}
+
+TEST_F(BSplineTest, AuthoredInASceneFile)
+{
+    std::string error;
+    auto description = Engine::SceneFile::Parse(
+        R"([{ "name": "Rail", "components": [ { "type": "QBTools.BSpline", "fields": {
+                 "m_SplineIsFrom": "ChildsOfTransform", "m_Spline": "Rail/Points", "m_CurveProperty": "Clamped",
+                 "m_DiscretizationPointsCount": 4 } } ],
+              "children": [ { "name": "Points", "children": [
+                 { "name": "A", "node": { "position": [0, 0, 0] } },
+                 { "name": "B", "node": { "position": [2, 0, 0] } },
+                 { "name": "C", "node": { "position": [2, 0, 2] } } ] } ] }])",
+        "Rail.json", error);
+    ASSERT_TRUE(description) << error;
+    auto built = Engine::SceneFile::Instantiate(*description, Engine::World::Get().ActiveScene().Get(), nullptr, error);
+    ASSERT_EQ(built.size(), 1u) << error;
+    auto spline = built[0]->GetComponent<BSpline>();
+    ASSERT_TRUE(spline);
+    RunFrames();
+    ASSERT_TRUE(spline->CanCompute());
+    EXPECT_EQ(spline->ResultingVertices().size(), 15u);
+    EXPECT_VEC3_NEAR(spline->ResultingVertices().front(), Vector3(0, 0, 0), 1e-5f);
+    EXPECT_VEC3_NEAR(spline->ResultingVertices().back(), Vector3(2, 0, 2), 1e-5f);
 }
 
 TEST_F(BSplineTest, DiscretizationIsKeptPositive)
