@@ -2,7 +2,6 @@
 
 #include "engine/base/Text.h"
 #include "engine/runtime/Random.h"
-#include "framework/core/Recycler.h"
 
 namespace QBTools::ZivuvOZ
 {
@@ -19,26 +18,9 @@ void CharGene::Randomize()
     m_Value = static_cast<char16_t>(Engine::Random::Range(0, c_ValueCount));
 }
 
-Engine::Ptr<Gene> CharGene::Duplicate() const
-{
-    return FromValue(m_Value);
-}
-
-Engine::Ptr<Gene> CharGene::Mutate() const
-{
-    Engine::Ptr<CharGene> gene = Recycler::Create<CharGene>();
-    gene->Randomize();
-    return gene;
-}
-
-void CharGene::ReturnToRecycler()
-{
-    Recycler::ReturnQB(Engine::Ptr<CharGene>::FromThis(this));
-}
-
 float CharGene::Dif(const Engine::Ptr<Gene>& other) const
 {
-    const auto* gene = dynamic_cast<const CharGene*>(other.Get());
+    const CharGene* gene = SameKind(other);
     return gene && gene->m_Value == m_Value ? 0.0f : 1.0f;
 }
 

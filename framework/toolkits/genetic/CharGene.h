@@ -1,12 +1,12 @@
 #pragma once
 // CharGene: a gene holding one UTF-16 character, drawn from 0 to 254.
 
-#include "framework/toolkits/genetic/Gene.h"
+#include "framework/toolkits/genetic/ValueGene.h"
 
 namespace QBTools::ZivuvOZ
 {
 
-class CharGene : public Gene
+class CharGene : public ValueGene<CharGene, char16_t>
 {
 public:
     // Random characters are drawn from [0, c_ValueCount).
@@ -16,19 +16,11 @@ public:
     static Engine::Ptr<CharGene> FromValue(char16_t value);
 
     void Randomize() override;
-    Engine::Ptr<Gene> Duplicate() const override;
-    Engine::Ptr<Gene> Mutate() const override;
-    void ReturnToRecycler() override;
     // 0 for a CharGene with the same character, else 1.
     float Dif(const Engine::Ptr<Gene>& other) const override;
     void AppendText(std::u16string& text) const override { text += m_Value; }
     // The character (UTF-8).
     std::string ToString() const override;
-
-    char16_t Value() const { return m_Value; }
-
-private:
-    char16_t m_Value = 0;
 };
 
 } // namespace QBTools::ZivuvOZ
