@@ -2,6 +2,8 @@
 
 #include "engine/base/Mathf.h"
 #include "engine/base/Quaternion.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "framework/core/QBLog.h"
 #include "framework/util/Matht.h"
@@ -111,6 +113,39 @@ void BSpline::OnFirstFrame()
 {
     QBBehaviour::OnFirstFrame();
     InitializeBSpline();
+}
+
+void BSpline::OnDebugDraw()
+{
+    QBBehaviour::OnDebugDraw();
+    DebugDraw();
+}
+
+void BSpline::DebugDraw()
+{
+    const bool playing = Engine::Application::IsPlaying();
+    if (!((m_DisplayOnOffMode && !playing) || (m_DisplayOnRuntime && playing))) return;
+    InitializeControlPoints();
+    const PointList& points = *m_ControlPoints;
+    if (points.empty()) return;
+    ComputeBSpline();
+
+    using Engine::DebugDraw;
+    const Engine::Color previous = DebugDraw::Color();
+    DebugDraw::SetColor(Engine::Color::Yellow());
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        DebugDraw::WireSphere(points[i], 0.1f);
+        if (m_DisplayControlLines && i > 0) DebugDraw::Line(points[i - 1], points[i]);
+    }
+    DebugDraw::SetColor(Engine::Color::Red());
+    const float radius = m_DisplayBSplinePoints ? 0.1f : 0.0f;
+    for (size_t i = 0; i < m_ResultingVertices.size(); ++i)
+    {
+        DebugDraw::WireSphere(m_ResultingVertices[i], radius);
+        if (i > 0) DebugDraw::Line(m_ResultingVertices[i - 1], m_ResultingVertices[i]);
+    }
+    DebugDraw::SetColor(previous);
 }
 
 void BSpline::InitializeBSpline()

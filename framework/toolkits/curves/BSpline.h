@@ -59,6 +59,8 @@ public:
                                               const Engine::Ptr<Engine::Node>& transform, int discretization);
 
     void OnFirstFrame() override;
+    // The container's debug drawing, then DebugDraw.
+    void OnDebugDraw() override;
 
     // Gathers the control points and computes the curve, once.
     void InitializeBSpline();
@@ -89,6 +91,11 @@ public:
     // The curve's length, or 0 when it cannot be computed.
     float GetCurveLength() const { return m_CanCompute ? m_CurveLength : 0.0f; }
     bool IsInitialized() const { return m_Initialized; }
+    // With DisplayOnOffMode while the game is not playing, or DisplayOnRuntime while it is: gathers the control points
+    // again and recomputes the curve, then draws yellow spheres (radius 0.1) at the control points with lines between
+    // them (DisplayControlLines), and red spheres at the vertices (radius 0.1 with DisplayBSplinePoints, else 0) with
+    // lines between them (Engine::DebugDraw). Does not change IsInitialized.
+    void DebugDraw();
 
     // Authored settings.
     bool DisplayOnOffMode() const { return m_DisplayOnOffMode; }

@@ -1,6 +1,7 @@
 #include "framework/toolkits/physics/PhysicPredictionComponent.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/runtime/Time.h"
 #include "framework/core/QBLog.h"
 #include "framework/toolkits/physics/BallisticStep.h"
@@ -240,6 +241,21 @@ void PhysicPredictionComponent::SearchVelocity(const Vector3& origin, const Vect
         search.Run([&](const Vector3& v) { return PredictPhysicForVelocityPrediction(condition, origin, v); });
     m_ComputedVelocity = result;
     m_WantedVelocity = result;
+}
+
+void PhysicPredictionComponent::OnDebugDraw()
+{
+    QBBehaviour::OnDebugDraw();
+    DebugDraw();
+}
+
+void PhysicPredictionComponent::DebugDraw()
+{
+    if (!m_DrawDebug || m_TrajectoryPos.empty()) return;
+    Engine::DebugDraw::SetColor(m_Color);
+    for (size_t i = 1; i < m_TrajectoryPos.size(); ++i)
+        Engine::DebugDraw::Line(m_TrajectoryPos[i - 1], m_TrajectoryPos[i]);
+    Engine::DebugDraw::SetColor(Engine::Color::White());
 }
 
 void PhysicPredictionComponent::PredictVelocityNeeded(const Vector3& origin, const Vector3& direction)

@@ -40,6 +40,8 @@ public:
 
     void OnCreate() override;
     void OnFixedStep() override;
+    // The container's debug drawing, then DebugDraw.
+    void OnDebugDraw() override;
 
     // Records while the condition does not hold and the array is not full.
     void PredictPhysic(PhysicPrediction::ConditionCheck condition, const Engine::Vector3& position,
@@ -71,6 +73,10 @@ public:
     // The x (z) coordinate has reached the target's, coming from the initial position's side.
     bool XAfterTargetPosX(const Engine::Vector3& position, const Engine::Vector3& velocity, float elapsed) const;
     bool ZAfterTargetPosZ(const Engine::Vector3& position, const Engine::Vector3& velocity, float elapsed) const;
+
+    // While DrawDebug is set: a line in Color between each pair of consecutive trajectory positions
+    // (Engine::DebugDraw), the drawing colour going back to white afterwards.
+    void DebugDraw();
 
     const Engine::Vector3& ComputedVelocity() const { return m_ComputedVelocity; }
     // The trajectory (empty before creation or when its length is refused). Valid until the next prediction.

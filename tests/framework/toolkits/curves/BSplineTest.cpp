@@ -1,5 +1,7 @@
 #include "framework/toolkits/curves/BSpline.h"
 
+#include "engine/render/DebugDraw.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -270,6 +272,54 @@ TEST_F(BSplineTest, HalfTurnShareAndYForward)
                                 .Normalized();
     EXPECT_TRUE(item->GetNode().Rotation() == half);
     EXPECT_NEAR(Quaternion::Dot(item->GetNode().Rotation(), item->GetNode().Rotation()), 1.0f, 1e-5f);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(BSplineTest, DebugDrawingOfTheControlPointsAndTheCurve)
+{
+    using Engine::Color;
+    using Engine::DebugDraw;
+    DebugDraw::SetEnabled(true);
+    auto rail = SceneObject::Create("Rail");
+    for (float x : {0.0f, 1.0f, 2.0f})
+        SceneObject::Create("P", &rail->GetNode())->GetNode().SetPosition(Vector3(x, 0, 0));
+    auto spline = rail->AddComponent<BSpline>();
+    spline->SetSplineIsFrom(BSpline::EControlPoints::ChildsOfAttached);
+    spline->SetDiscretizationPointsCount(2);
+    RunFrames();
+    EXPECT_TRUE(DebugDraw::Lines().empty()); // neither display switch is on
+
+    // Authoring (the player says it plays; an authoring tool would not): three yellow spheres and two control
+    // lines, three red spheres and two curve lines.
+    Engine::Application::SetIsPlaying(false);
+    spline->SetDisplayOnOffMode(true);
+    const int sphere = 3 * DebugDraw::c_SphereSegments;
+    RunFrames();
+    const auto& lines = DebugDraw::Lines();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(2 * (3 * sphere + 2)));
+    EXPECT_TRUE(lines.front().color == Color::Yellow());
+    EXPECT_TRUE(lines.back().color == Color::Red());
+    // Each line follows the sphere of its end point: the first control line comes after two spheres.
+    EXPECT_VEC3_NEAR(lines[static_cast<size_t>(2 * sphere)].start, Vector3(0, 0, 0), 1e-6f);
+    EXPECT_VEC3_NEAR(lines[static_cast<size_t>(2 * sphere)].end, Vector3(1, 0, 0), 1e-6f);
+    EXPECT_VEC3_NEAR(lines.back().end, Vector3(1.5f, 0, 0), 1e-5f); // the curve's end
+    EXPECT_TRUE(DebugDraw::Color() == Color::White());
+
+    // Playing: the runtime switch decides; no control lines and points of no size when asked.
+    Engine::Application::SetIsPlaying(true);
+    RunFrames();
+    EXPECT_TRUE(DebugDraw::Lines().empty());
+    spline->SetDisplayOnRuntime(true);
+    spline->SetDisplayControlLines(false);
+    spline->SetDisplayBSplinePoints(false);
+    RunFrames();
+    ASSERT_EQ(DebugDraw::Lines().size(), static_cast<size_t>(3 * sphere + 3 * sphere + 2));
+    EXPECT_VEC3_NEAR(DebugDraw::Lines()[static_cast<size_t>(3 * sphere)].start,
+                     DebugDraw::Lines()[static_cast<size_t>(3 * sphere)].end, 0.0f);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/base/TypeRegistry.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -269,6 +270,29 @@ TEST_F(PhysicPredictionComponentTest, VelocitySearch)
     component->PredictVelocityAndSlopeNeeded(Vector3::Zero());
     EXPECT_GT(component->ComputedVelocity().y, 0.0f);
     EXPECT_GT(component->ComputedVelocity().x, 0.0f);
+}
+
+TEST_F(PhysicPredictionComponentTest, DebugLinesAlongTheTrajectory)
+{
+    Engine::DebugDraw::SetEnabled(true);
+    auto component = Make(Vector3(0, 10, 0));
+    component->SetDefinedFrame(4);
+    component->SetWantedVelocity(Vector3(1, 0, 0));
+    component->SetPredict(true);
+    component->SetColor(Engine::Color::Green());
+    Start();
+    EXPECT_TRUE(Engine::DebugDraw::Lines().empty());
+    component->SetDrawDebug(true);
+    Step();
+    const auto& lines = Engine::DebugDraw::Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_VEC3_NEAR(lines[i].start, component->TrajectoryPos()[i], 0.0f);
+        EXPECT_VEC3_NEAR(lines[i].end, component->TrajectoryPos()[i + 1], 0.0f);
+        EXPECT_TRUE(lines[i].color == Engine::Color::Green());
+    }
+    EXPECT_TRUE(Engine::DebugDraw::Color() == Engine::Color::White());
 }
 
 TEST_F(PhysicPredictionComponentTest, SearchRecordsNoMoreThanTheArrayHolds)
