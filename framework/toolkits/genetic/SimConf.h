@@ -2,7 +2,10 @@
 // SimConf: the settings of a genetic simulation (pool sizes, breeding and diversity rules), with a debug panel of
 // sliders on the debug GUI grid.
 
+#include "engine/base/Ptr.h"
 #include "framework/core/QBObject.h"
+
+#include <string_view>
 
 namespace QBTools::ZivuvOZ
 {
@@ -12,6 +15,14 @@ class GenomePool;
 class SimConf : public QBObject
 {
 public:
+    // The settings panel on the debug GUI grid (5 x 24 cells, the previous grid restored afterwards): sliders for the
+    // breeding settings and the children per generation. Call it from an immediate-mode GUI hook. `pool` is not used.
+    void DebugGui(const Engine::Ptr<GenomePool>& pool);
+    // A labelled slider in three cells of a column: the label at (column, row), the value below it, the slider below
+    // that. Returns the (stored) new value.
+    static int Slider(std::string_view label, int& value, int minValue, int maxValue, int column, int row);
+    static float Slider(std::string_view label, float& value, float minValue, float maxValue, int column, int row);
+
     // Random genomes at the start.
     int StartPoolSize() const { return m_StartPoolSize; }
     void SetStartPoolSize(int value) { m_StartPoolSize = value; }
