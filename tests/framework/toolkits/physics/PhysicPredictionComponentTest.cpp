@@ -175,6 +175,40 @@ TEST_F(PhysicPredictionComponentTest, RemainingEntriesRepeatTheLastPosition)
     EXPECT_VEC3_NEAR(path[39], Vector3(3, 3, 3), 0.0f);
 }
 
+TEST_F(PhysicPredictionComponentTest, TimeConditionsStopWhereAStepByStepTestWould)
+{
+    struct Case
+    {
+        ECondition condition;
+        int frames;
+        float time;
+    };
+    // Settings changed after creation, so that the conditions hold before the array's end.
+    for (const Case c : {Case{ECondition::DefinedFrame, 57, 0}, Case{ECondition::DefinedTime, 0, 0.37f},
+                         Case{ECondition::DefinedTime, 0, 0.1f}, Case{ECondition::DefinedFrame, 0, 0}})
+    {
+        SCOPED_TRACE(c.frames);
+        SCOPED_TRACE(c.time);
+        auto component = Make(Vector3(0, 3, 0));
+        component->SetDefaultEndCondition(c.condition);
+        component->SetDefinedTime(2.0f);
+        component->SetWantedVelocity(Vector3(1, 4, 0));
+        Start();
+        component->SetDefinedFrame(c.frames);
+        component->SetDefinedTime(c.time);
+        component->SetPredict(true);
+        Step();
+        const std::vector<Vector3> refreshed = component->TrajectoryPos();
+        auto stepByStep = [&](const Vector3& p, const Vector3& v, float t)
+        {
+            return c.condition == ECondition::DefinedFrame ? component->DefinedFrameExceeded(p, v, t)
+                                                           : component->DefinedTimedElapsed(p, v, t);
+        };
+        component->PredictPhysic(stepByStep, Vector3(0, 3, 0), Vector3(1, 4, 0));
+        EXPECT_EQ(refreshed, component->TrajectoryPos());
+    }
+}
+
 TEST_F(PhysicPredictionComponentTest, DelayedPredictionSkipsItsFirstSteps)
 {
     auto component = Make(Vector3(0, 100, 0));
