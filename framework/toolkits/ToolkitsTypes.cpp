@@ -1,6 +1,7 @@
 #include "framework/FrameworkTypes.h"
 
 #include "engine/base/TypeRegistry.h"
+#include "framework/toolkits/animation/AnimatorDesynchronizer.h"
 #include "framework/toolkits/curves/BSpline.h"
 #include "framework/toolkits/curves/Catmull.h"
 #include "framework/toolkits/genetic/CharGene.h"
@@ -20,6 +21,10 @@ namespace QBTools
 void RegisterToolkitsTypes()
 {
     using Engine::TypeRegistry;
+
+    TypeRegistry::Register<AnimatorDesynchronizer, Engine::Behaviour>("QBTools.AnimatorDesynchronizer")
+        .Field("m_MinSpeed", &AnimatorDesynchronizer::m_MinSpeed)
+        .Field("m_MaxSpeed", &AnimatorDesynchronizer::m_MaxSpeed);
 
     TypeRegistry::Register<BSpline, QBBehaviour>("QBTools.BSpline")
         .Field("m_DisplayOnOffMode", &BSpline::m_DisplayOnOffMode)
