@@ -2,6 +2,7 @@
 // 300 frames), against a bare loop of the same step rule into a preallocated array, the least such a refresh could
 // cost. Both count the heap allocations made inside the timed loop through a counting operator new.
 
+#include "bench/AllocationCounter.h"
 #include "engine/base/Vector3.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/HeadlessBackend.h"
@@ -12,46 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace
-{
-
-std::atomic<int64_t> g_Allocations{0};
-
-} // namespace
-
-// Out of line, so the compiler never pairs an inlined free with its own built-in allocation.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -93,14 +56,14 @@ void ComponentFixedStepRefresh(benchmark::State& state)
     if (trajectory.size() != static_cast<size_t>(c_Entries) || trajectory[c_Entries - 2] == trajectory.back())
         state.SkipWithError("the trajectory does not hold 300 steps");
 
-    const int64_t before = g_Allocations.load();
+    const int64_t before = QuorvaneBench::AllocationCount();
     for (auto _ : state)
     {
         component->OnFixedStep();
         benchmark::DoNotOptimize(component->TrajectoryPos().data());
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, g_Allocations.load() - before);
+    ReportAllocations(state, QuorvaneBench::AllocationCount() - before);
 }
 BENCHMARK(ComponentFixedStepRefresh)
     ->ArgName("condition")
@@ -114,7 +77,7 @@ void BareStepLoop(benchmark::State& state)
     const Vector3 shift = gravity * (c_Step * c_Step) / 2.0f;
     const Vector3 gain = gravity * c_Step;
     std::vector<Vector3> trajectory(c_Entries);
-    const int64_t before = g_Allocations.load();
+    const int64_t before = QuorvaneBench::AllocationCount();
     for (auto _ : state)
     {
         Vector3 position = c_Start;
@@ -129,7 +92,7 @@ void BareStepLoop(benchmark::State& state)
         benchmark::DoNotOptimize(trajectory.data());
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, g_Allocations.load() - before);
+    ReportAllocations(state, QuorvaneBench::AllocationCount() - before);
 }
 BENCHMARK(BareStepLoop);
 

@@ -3,6 +3,7 @@
 // from a camera in front of the map, and slanted rays across it. The "allocs/ray" counter counts the heap
 // allocations of the closest-hit query.
 
+#include "bench/AllocationCounter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -14,33 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace
-{
-std::atomic<int64_t> g_Allocations{0};
-} // namespace
-
-// Counting replacements of the global allocation functions (kept out of line: GCC otherwise pairs an inlined delete
-// with its own idea of new).
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -160,14 +136,14 @@ void PhysicsRaycast(benchmark::State& state)
     int64_t hits = 0;
     int64_t queries = 0;
     RayHit hit;
-    const int64_t before = g_Allocations.load();
+    const int64_t before = QuorvaneBench::AllocationCount();
     for (auto _ : state)
     {
         hits += Physics::Raycast(map.rays[next], hit, Mathf::Infinity, Physics::c_AllLayers) ? 1 : 0;
         next = (next + 1) % map.rays.size();
         ++queries;
     }
-    const int64_t allocations = g_Allocations.load() - before;
+    const int64_t allocations = QuorvaneBench::AllocationCount() - before;
     benchmark::DoNotOptimize(hits);
     state.counters["allocs/ray"] = static_cast<double>(allocations) / static_cast<double>(queries);
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(queries);

@@ -2,6 +2,7 @@
 // three 20-record tables, the least a step that rebuilds them could cost. Both count the heap allocations made
 // inside the timed loop (after the first step), through a counting operator new.
 
+#include "bench/AllocationCounter.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/HeadlessBackend.h"
 #include "engine/runtime/Player.h"
@@ -12,45 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace
-{
-
-std::atomic<int64_t> g_Allocations{0};
-
-} // namespace
-
-// Out of line, so the compiler never pairs an inlined free with its own built-in allocation.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -102,13 +65,13 @@ void UninputFrameStep(benchmark::State& state)
 {
     TenTouches touches;
     touches.Step(); // the first step of the timed shape
-    const int64_t before = g_Allocations.load();
+    const int64_t before = QuorvaneBench::AllocationCount();
     for (auto _ : state)
     {
         touches.Step();
         benchmark::ClobberMemory();
     }
-    const int64_t allocations = g_Allocations.load() - before;
+    const int64_t allocations = QuorvaneBench::AllocationCount() - before;
     if (Uninput::TouchCount() != 10 || touches.inputEvents == 0) state.SkipWithError("the ten touches were lost");
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
@@ -127,7 +90,7 @@ void PlainCopyOfThreeTables(benchmark::State& state)
             table[static_cast<size_t>(i)].FingerID = i;
             table[static_cast<size_t>(i)].Phase = Uninput::EPhase::Moved;
         }
-    const int64_t before = g_Allocations.load();
+    const int64_t before = QuorvaneBench::AllocationCount();
     for (auto _ : state)
     {
         for (int t = 0; t < 3; ++t)
@@ -138,7 +101,7 @@ void PlainCopyOfThreeTables(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    const int64_t allocations = g_Allocations.load() - before;
+    const int64_t allocations = QuorvaneBench::AllocationCount() - before;
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations());
