@@ -5,6 +5,7 @@
 #include "game/app/DC_Launcher.h"
 #include "game/app/DC_Log.h"
 #include "game/app/DC_Modifier.h"
+#include "game/app/Main.h"
 #include "game/app/QBPlatform_Android.h"
 #include "game/app/QBPlatform_Standalone.h"
 #include "game/app/QBService_Facebook.h"
@@ -28,6 +29,9 @@ namespace VUDaza
 void RegisterGameTypes()
 {
     Engine::TypeRegistry::Register<UIWrapperInitializer, QBTools::QBBehaviour>("VUDaza.UIWrapperInitializer");
+
+    // The application root.
+    Engine::TypeRegistry::Register<Main, QBTools::MobileMain>("VUDaza.Main").Field("m_Market", &Main::m_Market);
 
     // The launch behaviours.
     Engine::TypeRegistry::Register<QBPlatform, QBTools::QBBehaviour>("VUDaza.QBPlatform")
