@@ -14,7 +14,10 @@
 #include "framework/util/EngineExtensions.h"
 #include "game/app/DC_Editor.h"
 #include "game/app/DC_Launcher.h"
+#include "game/app/ErrorPopUp.h"
+#include "game/app/GameAppState.h"
 #include "game/app/LogSwitches.h"
+#include "game/app/PopUp.h"
 #include "game/app/PopUpAction.h"
 #include "game/app/QBAds.h"
 #include "game/data/LevelDesignTBL.h"
@@ -127,6 +130,9 @@ void Main::StartApplication()
     MobileMain::StartApplication();
     MainState().runtime = true;
     if (!m_Application) return;
+    // The first registration creates the multi-user context manager, which creates the controller manager.
+    m_Application->RegisterState(Engine::Ptr<FSMState>(Engine::New<GameAppState>()));
+    m_Application->RegisterState(Engine::Ptr<FSMState>(Engine::New<ErrorPopUp>()));
     const EStartState start = DC_Launcher::StartState();
     if (start != EStartState::Game)
     {
@@ -244,7 +250,12 @@ Engine::Ptr<FSMState> Main::GetPopUpState()
 {
     for (const Engine::Ptr<FSMState>& state : m_PopUps)
         if (state && !state->Active()) return state;
-    return nullptr;
+    if (!m_Application) return nullptr;
+    const Engine::Ptr<FSMState> popUp(
+        Engine::New<VUDaza::PopUp>(Engine::Value("PopUp" + std::to_string(m_PopUps.size()))));
+    m_PopUps.push_back(popUp);
+    m_Application->RegisterState(popUp);
+    return popUp;
 }
 
 // ---- shared questions ----
