@@ -1,15 +1,24 @@
 #include "game/GameTypes.h"
 
 #include "engine/base/TypeRegistry.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "game/app/BlackFader.h"
+#include "game/app/ButtonActivator.h"
 #include "game/app/DC_Editor.h"
 #include "game/app/DC_Launcher.h"
 #include "game/app/DC_Log.h"
 #include "game/app/DC_Modifier.h"
+#include "game/app/GrayableUIController.h"
+#include "game/app/Main.h"
+#include "game/app/QBDropdown.h"
 #include "game/app/QBPlatform_Android.h"
 #include "game/app/QBPlatform_Standalone.h"
 #include "game/app/QBService_Facebook.h"
 #include "game/app/QBService_Mirvel.h"
 #include "game/app/QBService_MoPub.h"
+#include "game/app/RichTextLinkHandler.h"
+#include "game/app/SpriteSelector.h"
 #include "game/app/UIWrapperInitializer.h"
 #include "game/data/CameraTBL.h"
 #include "game/data/EcoGestureTBL.h"
@@ -28,6 +37,24 @@ namespace VUDaza
 void RegisterGameTypes()
 {
     Engine::TypeRegistry::Register<UIWrapperInitializer, QBTools::QBBehaviour>("VUDaza.UIWrapperInitializer");
+
+    // The application root.
+    Engine::TypeRegistry::Register<Main, QBTools::MobileMain>("VUDaza.Main").Field("m_Market", &Main::m_Market);
+
+    // The screen fader and the GUI widgets.
+    Engine::TypeRegistry::Register<BlackFader, QBTools::QBBehaviour>("VUDaza.BlackFader")
+        .Field("m_StartActive", &BlackFader::m_StartActive);
+    Engine::TypeRegistry::Register<RichTextLinkHandler, Engine::Behaviour>("VUDaza.RichTextLinkHandler");
+    Engine::TypeRegistry::Register<SpriteSelector, QBTools::QBBehaviour>("VUDaza.SpriteSelector")
+        .Field("m_Sprites", &SpriteSelector::m_Sprites)
+        .Field("m_SpritesColors", &SpriteSelector::m_SpritesColors);
+    Engine::TypeRegistry::Register<ButtonActivator, Engine::Behaviour>("VUDaza.ButtonActivator");
+    Engine::TypeRegistry::Register<GrayableUIController, Engine::Behaviour>("VUDaza.GrayableUIController")
+        .Field("m_Material", &GrayableUIController::m_Material)
+        .Field("m_GraybleImage", &GrayableUIController::m_GraybleImage);
+    Engine::TypeRegistry::Register<QBDropdown, QBTools::QBBehaviour>("VUDaza.QBDropdown")
+        .Field("m_StartOpened", &QBDropdown::m_StartOpened)
+        .Field("m_Container", &QBDropdown::m_Container);
 
     // The launch behaviours.
     Engine::TypeRegistry::Register<QBPlatform, QBTools::QBBehaviour>("VUDaza.QBPlatform")

@@ -43,6 +43,10 @@ QB_ENUM(EStateExchange, int, AppState = 0, PreCreditsState = 1, CreditsPartnersO
 // made while the game's application state is entered; Canvas, the parent of every screen template and of the fader.
 QB_ENUM(ERoot, int, Game = 0, Canvas = 1)
 
+// The game's sub state machines (the game state machine is "Game").
+QB_ENUM(ESubFsm, int, Game = 0)
+// Messages a game state machine sends to the state that owns it.
+QB_ENUM(EGameMessage, int, GameLoaded = 0, GameEnded = 1, GameTerminated = 2)
 // Popup button objects bear these names.
 QB_ENUM(EPopUpButton, int, Cancel = 0, Retry = 1, Validate = 2, Close = 3)
 
@@ -51,6 +55,8 @@ QB_ENUM(EPopUpButton, int, Cancel = 0, Retry = 1, Validate = 2, Close = 3)
 QB_ENUM(EAnalyticEvent, int, TutorialStart = 0, TutorialEnd = 1, Revision = 2, RateGame = 3, GameStarted = 4,
         GameEnded = 5, DailyRewardCollected = 8, Collected = 9, AdResult = 10, ResetMap = 11, MapTime = 12)
 
+// The store flavour of the build.
+QB_ENUM(EMarket, int, Default = 0)
 // Performance level chosen in the settings.
 QB_ENUM(EBattery, int, Adaptative = 0, HighPerf = 1, LowPerf = 2)
 

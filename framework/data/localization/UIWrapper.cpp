@@ -11,6 +11,7 @@ struct Hooks
     UIWrapper::IsPointerOverUiDlg isPointerOverUi;
     UIWrapper::IsPointerOverUiWithParamDlg isPointerOverUiWithParam;
     UIWrapper::LocalizeTextDlg localizeText;
+    UIWrapper::GetVerticalLayoutGroupContainerDlg getVerticalLayoutGroupContainer;
     UIWrapper::CurrentEventSystemIsNullDlg currentEventSystemIsNull;
 };
 
@@ -29,6 +30,14 @@ const UIWrapper::LocalizeTextDlg& UIWrapper::LocalizeText()
 void UIWrapper::SetLocalizeText(LocalizeTextDlg hook)
 {
     State().localizeText = std::move(hook);
+}
+const UIWrapper::GetVerticalLayoutGroupContainerDlg& UIWrapper::GetVerticalLayoutGroupContainer()
+{
+    return State().getVerticalLayoutGroupContainer;
+}
+void UIWrapper::SetGetVerticalLayoutGroupContainer(GetVerticalLayoutGroupContainerDlg hook)
+{
+    State().getVerticalLayoutGroupContainer = std::move(hook);
 }
 const UIWrapper::IsPointerOverUiDlg& UIWrapper::IsPointerOverUi()
 {

@@ -9,8 +9,9 @@
 
 namespace Engine
 {
+class Node;
 class SceneObject;
-}
+} // namespace Engine
 
 namespace QBTools::UI
 {
@@ -24,6 +25,13 @@ public:
 
     static const LocalizeTextDlg& LocalizeText();
     static void SetLocalizeText(LocalizeTextDlg hook);
+
+    // The node of the first vertical layout group on a scene object or below it; none when there is none.
+    using GetVerticalLayoutGroupContainerDlg =
+        Engine::Delegate<Engine::Ptr<Engine::Node>(const Engine::Ptr<Engine::SceneObject>&)>;
+
+    static const GetVerticalLayoutGroupContainerDlg& GetVerticalLayoutGroupContainer();
+    static void SetGetVerticalLayoutGroupContainer(GetVerticalLayoutGroupContainerDlg hook);
 
     // The current event system reports the mouse pointer over a control.
     using IsPointerOverUiDlg = Engine::Delegate<bool()>;
