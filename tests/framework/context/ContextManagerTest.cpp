@@ -1,5 +1,8 @@
 #include "framework/context/ContextManager.h"
 
+#include "framework/context/CommonState.h"
+#include "framework/context/GamingState.h"
+#include "framework/context/WaitForSyncState.h"
 #include "framework/core/FSMState.h"
 #include "framework/core/Singleton.h"
 #include "tests/framework/input/ControllersFixture.h"
@@ -93,18 +96,32 @@ TEST_F(ContextManagerTest, WithoutTheControllerSwitchNoControllerManagerIsMade)
 
 TEST_F(ContextManagerTest, TheContextMachineStartsWithWaitForSyncPushedOnCommon)
 {
-    const Engine::Ptr<ContextManager> manager = Engine::New<ContextManager>();
+    const Engine::Ptr<ContextManager> manager = Singleton<ContextManager>::Instance();
     const Engine::Ptr<FSM> fsm = manager->CreateContextFsm();
+    EXPECT_EQ(manager->ContextFsm(), fsm);
     EXPECT_EQ(fsm->Name(), "CtxFsm");
     EXPECT_EQ(fsm->Reference(), Engine::Value("CtxFsm"));
     EXPECT_EQ(fsm->StateChangeMode(), FSM::EMode::Immediate);
     EXPECT_EQ(fsm->DefaultChange().Stack(), FSM::EStack::Replace);
     EXPECT_EQ(fsm->States().Count(), 3);
+    EXPECT_TRUE(fsm->GetState(EContextState::Common).As<CommonState>());
+    EXPECT_TRUE(fsm->GetState(EContextState::WaitForSync).As<WaitForSyncState>());
+    EXPECT_TRUE(fsm->GetState(EContextState::Gaming).As<GamingState>());
     // Immediate mode: both changes went through inside their SetState calls.
     ASSERT_EQ(fsm->StateStackCount(), 2);
     EXPECT_EQ(fsm->GetStackState(0)->Reference(), Engine::Value(EContextState::WaitForSync));
     EXPECT_EQ(fsm->GetStackState(1)->Reference(), Engine::Value(EContextState::Common));
-    fsm->Shutdown();
+    EXPECT_EQ(manager->GetTopStateReference(), Engine::Value(EContextState::WaitForSync));
+
+    // A new machine replaces the old one, which is shut down first.
+    const Engine::Ptr<FSM> second = manager->CreateContextFsm();
+    EXPECT_NE(second, fsm);
+    EXPECT_EQ(manager->ContextFsm(), second);
+    EXPECT_EQ(fsm->StateStackCount(), 0);
+    EXPECT_EQ(fsm->States().Count(), 0);
+    manager->Shutdown();
+    EXPECT_FALSE(manager->ContextFsm());
+    EXPECT_EQ(second->States().Count(), 0);
 }
 
 } // namespace ContextManagerTests
