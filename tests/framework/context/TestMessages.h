@@ -12,6 +12,7 @@
 #include "framework/context/GameMessage.h"
 #include "framework/context/MessageBuilder.h"
 #include "framework/context/SyncMessage.h"
+#include "framework/data/forms/StringUtf16.h"
 
 #include <string>
 #include <vector>
