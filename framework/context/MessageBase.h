@@ -113,8 +113,10 @@ public:
     void PostMessagePush(const Engine::ArrayList& list);
     void PreMessagePop(const Engine::ArrayList& list);
     void PostMessagePop();
-    // What PushObject stores for `value` (see MessageBase.cpp for the conversions); None when the side buffers took
-    // it.
+    // What PushObject stores for `value`: a bool becomes a byte 0 or 1, a double a float, an enumeration value the
+    // integer of MessageBuilder::CastEnum; anything else stays as it is (values inside lists and tables too). In a
+    // NonTyped body bytes, shorts, bools and enumeration values become ints instead, and the side buffers take every
+    // int, float and vector (the answer is then None).
     Engine::Value GetObjectToPush(const Engine::Value& value);
     // NonTyped mode, while the body is pushed or popped.
     bool CanUseBatchingList() const;
