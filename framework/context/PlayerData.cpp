@@ -34,7 +34,7 @@ PlayerData::PlayerData(const Engine::Hashtable& table) : QBHashtable(std::make_s
 {
     PlayerDataStorage& storage = PlayerStorage();
     if (const Value* name = Find(Key(EPlayerData::Name)); name && name->Is<StringUtf16>())
-        storage.m_Name = name->As<StringUtf16>().Text;
+        storage.m_Name = name->As<StringUtf16>().Value();
     if (const Value* points = Find(Key(EPlayerData::SkillPoint)); points && points->Is<int32_t>())
         storage.m_SkillPoint = points->As<int32_t>();
 }
@@ -50,7 +50,7 @@ void PlayerData::SetValue(EPlayerData key, Value value) const
     if (key == EPlayerData::Name)
     {
         value = NameEntry(value);
-        storage.m_Name = value.Is<StringUtf16>() ? value.As<StringUtf16>().Text : std::string();
+        storage.m_Name = value.Is<StringUtf16>() ? value.As<StringUtf16>().Value() : std::string();
     }
     else if (key == EPlayerData::SkillPoint)
         storage.m_SkillPoint = value.Is<int32_t>() ? value.As<int32_t>() : 0;
@@ -59,7 +59,7 @@ void PlayerData::SetValue(EPlayerData key, Value value) const
 
 std::string PlayerData::Name() const
 {
-    return GetValue<StringUtf16>(EPlayerData::Name, StringUtf16()).Text;
+    return GetValue<StringUtf16>(EPlayerData::Name, StringUtf16::Empty()).Value();
 }
 
 void PlayerData::SetName(const std::string& name) const

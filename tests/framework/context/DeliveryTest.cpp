@@ -356,7 +356,9 @@ TEST_F(DeliveryTest, PlayerDataStoresItsEntriesWithTheirTypes)
     EXPECT_EQ(copy.Name(), "Marius");
     EXPECT_EQ(copy.ToString(), "Marius(5 - 30)");
     const auto bytes = TypedBinarySerializer::ToBinary(Value(copy));
-    EXPECT_EQ(TypedBinarySerializer::ParseBinary(bytes).Get(3), Value(StringUtf16("Marius")));
+    const Value name = TypedBinarySerializer::ParseBinary(bytes).Get(3);
+    EXPECT_TRUE(name.Is<StringUtf16>());
+    EXPECT_EQ(name, Value("Marius"));
     EXPECT_EQ(Value(copy).TypeName(), "QBTools.PlayerData");
 }
 

@@ -143,7 +143,7 @@ TEST_F(MessagesTest, EveryKindOfValueComesBackInBothFormatsWithChecksums)
         EXPECT_EQ(back->m_Vector2, Engine::Vector2(4, 5));
         EXPECT_EQ(back->m_Vector3, Engine::Vector3(6, 7, 8));
         EXPECT_EQ(back->m_Text, "text");
-        EXPECT_EQ(back->m_Utf16.Text, "é");
+        EXPECT_EQ(back->m_Utf16.Value(), "é");
         EXPECT_EQ(back->m_Bytes.Vector(), (std::vector<uint8_t>{9, 10}));
         EXPECT_EQ(back->m_Ints.Vector(), (std::vector<int32_t>{11, -12}));
         EXPECT_EQ(back->m_Floats.Vector(), (std::vector<float>{13.5f}));
