@@ -2,7 +2,9 @@
 
 #include "framework/context/ContextManager.h"
 
+#include "engine/runtime/Application.h"
 #include "framework/context/ContextBaseState.h"
+#include "framework/context/ContextViewer.h"
 #include "framework/context/MessageBase.h"
 #include "framework/context/UserContext.h"
 #include "framework/util/EngineExtensions.h"
@@ -46,6 +48,11 @@ void ContextManager::Initialize()
 {
     QBManager<ContextManager>::Initialize();
     if (s_UseControllerManager()) Singleton<QBTools::ControllerManager>::GetInstance(m_ControllerManager);
+    // The inspector of the authoring editor, on the desktop editor platforms only (never on a device).
+    const Engine::RuntimePlatform platform = Engine::Application::Platform();
+    const bool desktopEditor =
+        platform == Engine::RuntimePlatform::OSXEditor || platform == Engine::RuntimePlatform::WindowsEditor;
+    if (Engine::Application::IsEditor() && desktopEditor && SceneObject()) SceneObject()->AddComponent<ContextViewer>();
 }
 
 void ContextManager::Shutdown()

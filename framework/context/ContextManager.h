@@ -74,7 +74,8 @@ public:
     static Engine::Ptr<QBObject> CreateInstance();
 
     // The manager's scene object "ContextManager" under "CoreSystems", then, when s_UseControllerManager is on, the
-    // controller manager from the singleton tables (created on first request, with its save file).
+    // controller manager from the singleton tables (created on first request, with its save file); in the authoring
+    // editor on its macOS and Windows platforms, a ContextViewer on the scene object.
     void Initialize() override;
     // The scene object goes (QBManager), then the context state machine is shut down and dropped.
     void Shutdown() override;

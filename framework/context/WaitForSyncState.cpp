@@ -12,7 +12,8 @@ void WaitForSyncState::Enter()
 void WaitForSyncState::FrameUpdate()
 {
     ContextBaseState::FrameUpdate();
-    --m_FrameBeforeDisplay;
+    // Nothing reads it once below zero; wrapping keeps a very long wait defined.
+    m_FrameBeforeDisplay = static_cast<int>(static_cast<unsigned>(m_FrameBeforeDisplay) - 1u);
 }
 
 bool WaitForSyncState::OnNetMessage(const Engine::Ptr<MessageBase>& msg, const Engine::Ptr<UserContext>& from)

@@ -1,6 +1,7 @@
 #include "framework/context/ContextManager.h"
 
 #include "framework/context/CommonState.h"
+#include "framework/context/ContextViewer.h"
 #include "framework/context/GamingState.h"
 #include "framework/context/WaitForSyncState.h"
 #include "framework/core/FSMState.h"
@@ -92,6 +93,30 @@ TEST_F(ContextManagerTest, WithoutTheControllerSwitchNoControllerManagerIsMade)
     EXPECT_FALSE(manager->GetControllerManager());
     EXPECT_FALSE(SingletonConstructor::ContainsInstance(typeid(ControllerManager)));
     EXPECT_FALSE(Engine::FileSystem::Exists(SavePath()));
+}
+
+TEST_F(ContextManagerTest, OnlyTheDesktopEditorsGetTheViewer)
+{
+    const struct
+    {
+        bool editor;
+        Engine::RuntimePlatform platform;
+        bool viewer;
+    } cases[] = {{true, Engine::RuntimePlatform::OSXEditor, true},
+                 {true, Engine::RuntimePlatform::WindowsEditor, true},
+                 {true, Engine::RuntimePlatform::LinuxEditor, false},
+                 {false, Engine::RuntimePlatform::WindowsEditor, false},
+                 {true, Engine::RuntimePlatform::Android, false}};
+    for (const auto& c : cases)
+    {
+        SingletonConstructor::ResetForTests();
+        Engine::Application::SetIsEditor(c.editor);
+        Engine::Application::SetPlatform(c.platform);
+        const Engine::Ptr<ContextManager> manager = Singleton<ContextManager>::Instance();
+        EXPECT_EQ(static_cast<bool>(manager->SceneObject()->GetComponent<ContextViewer>()), c.viewer)
+            << Engine::EnumName(c.platform) << " editor " << c.editor;
+        manager->Shutdown();
+    }
 }
 
 TEST_F(ContextManagerTest, TheContextMachineStartsWithWaitForSyncPushedOnCommon)
