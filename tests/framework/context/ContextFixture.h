@@ -38,6 +38,7 @@ protected:
         QBTools::ContextManager::ResetForTests();
         RequestMessage::Valid() = true;
         Executed().clear();
+        MoveHook() = nullptr;
     }
 
     static Engine::Ptr<QBTools::ContextManager> Manager()

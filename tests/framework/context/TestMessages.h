@@ -5,7 +5,7 @@
 //   ids [Game, Nested, Deep]    DeepMessage: a two-id path through a narrower factory
 //   ids [Sync, End]             EndSyncTestMessage: sets the end flag
 //   ids [Common, Request]       RequestMessage: a client request whose validity the test sets
-// Every Execute appends a line to Executed().
+// Every Execute appends a line to Executed(); MoveMessage then runs MoveHook() when one is set.
 
 #include "engine/base/Value.h"
 #include "framework/context/CommonMessage.h"
@@ -14,6 +14,7 @@
 #include "framework/context/SyncMessage.h"
 #include "framework/data/forms/StringUtf16.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ inline std::vector<std::string>& Executed()
 {
     static std::vector<std::string> lines;
     return lines;
+}
+
+// What a MoveMessage does after its line: a test's way of changing the users while a message runs.
+inline std::function<void()>& MoveHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 class MoveMessage : public QBTools::GameMessage
@@ -59,6 +67,7 @@ public:
     void Execute() override
     {
         Executed().push_back("Move " + std::to_string(m_Cell) + " from " + std::to_string(m_SenderId));
+        if (MoveHook()) MoveHook()();
     }
 
     int32_t m_Cell = 3;

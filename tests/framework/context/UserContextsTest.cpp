@@ -272,6 +272,40 @@ TEST_F(UsersTest, TheWaitingMessageGoesOnceEveryRealUserIsReady)
     EXPECT_EQ(manager->QueuedMessageCount(), 1u) << "the stopped wait forgot its message";
 }
 
+// The waiting message runs inside the readiness pass (nothing retained, one device) and ends the game there.
+TEST_F(UsersTest, AMessageRunByAReadinessPassMayClearTheUsers)
+{
+    const Engine::Ptr<ContextManager> manager = Manager();
+    manager->SetRetainMessages(false);
+    const Engine::Ptr<UserContext> local = SingleDeviceServer();
+    const Engine::Ptr<UserContext> other = manager->CreateUserContext(false, false, EPlayerType::Human, true);
+    manager->AddFakeUserContext(EPlayerType::LocalAI);
+    const auto board = Engine::New<FSM>("Board");
+    const auto otherBoard = Engine::New<FSM>("OtherBoard");
+    manager->LinkFsmToUserContext(board, local);
+    manager->LinkFsmToUserContext(otherBoard, other);
+    manager->SetState(EContextState::Gaming, FSM::EStack::Push);
+
+    MoveHook() = [&manager] { manager->ClearContextes(); };
+    manager->WaitForOtherUsers(Engine::New<MoveMessage>());
+    EXPECT_EQ(Executed(), std::vector<std::string>{"Move 3 from 0"});
+    EXPECT_TRUE(manager->Contextes().empty());
+    EXPECT_FALSE(manager->ContextFsm());
+    EXPECT_TRUE(m_Log.Contains("NetSync - Waiting for 1 users")) << "the fake user, left in the pass's own list";
+
+    // Fake users cleared by a message that arrives in the middle of a frame pass.
+    const Engine::Ptr<UserContext> server = SingleDeviceServer();
+    manager->AddFakeUserContext(EPlayerType::LocalAI);
+    manager->AddFakeUserContext(EPlayerType::LocalAI);
+    manager->SetState(EContextState::Gaming, FSM::EStack::Push);
+    MoveHook() = [&manager] { manager->ClearFakeUsers(); };
+    server->SendMessage(Engine::New<MoveMessage>(), false);
+    EXPECT_EQ(manager->Contextes(), std::vector<Engine::Ptr<UserContext>>{server});
+    EXPECT_EQ(Executed().size(), 2u);
+    board->Shutdown();
+    otherBoard->Shutdown();
+}
+
 TEST_F(UsersTest, GameMachinesLinkToUsers)
 {
     const Engine::Ptr<ContextManager> manager = Manager();
