@@ -1,6 +1,8 @@
 // A message of 100 ints, 100 floats and 20 3D vectors in its two body formats, NonTyped (numbers in two side arrays)
 // against Typed (every value tagged), through the four steps of a delivery: ToObjectList, Serialize (the envelope's
-// bytes), Unserialize and Rebuild. The "bytes" counter is the envelope's size.
+// bytes), Unserialize and Rebuild. The "bytes" counter is the envelope's size. NonTyped is meant to give fewer bytes
+// and to be no slower at any step (last Release run: 1122 against 1318 bytes; 6.0 against 10.5 us, 0.52 against
+// 0.57 us, 0.99 against 2.7 us and 1.8 against 3.6 us).
 
 #include "engine/runtime/Application.h"
 #include "framework/context/ContextManager.h"
