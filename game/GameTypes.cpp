@@ -3,6 +3,7 @@
 #include "engine/base/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
+#include "game/app/AdaptativePerfComp.h"
 #include "game/app/BlackFader.h"
 #include "game/app/ButtonActivator.h"
 #include "game/app/DC_Editor.h"
@@ -111,6 +112,7 @@ void RegisterGameTypes()
     Engine::TypeRegistry::Register<MainSave, QBTools::QBBehaviour>("VUDaza.MainSave");
     Engine::TypeRegistry::Register<ProgressionSave, QBTools::QBBehaviour>("VUDaza.ProgressionSave");
     Engine::TypeRegistry::Register<BaseSceneManager, QBTools::QBBehaviour>("VUDaza.BaseSceneManager");
+    Engine::TypeRegistry::Register<AdaptativePerfComp, QBTools::QBObject>("VUDaza.AdaptativePerfComp");
 
     // The dormant service shells.
     Engine::TypeRegistry::Register<QBService_Facebook, Engine::Behaviour>("VUDaza.QBService_Facebook")
