@@ -31,6 +31,8 @@
 #include "game/data/SettingsTBL.h"
 #include "game/data/SoundVolumeTBL.h"
 #include "game/gameplay/BaseSceneManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/MenuManager.h"
 
 namespace VUDaza
 {
@@ -112,6 +114,13 @@ void RegisterGameTypes()
     Engine::TypeRegistry::Register<MainSave, QBTools::QBBehaviour>("VUDaza.MainSave");
     Engine::TypeRegistry::Register<ProgressionSave, QBTools::QBBehaviour>("VUDaza.ProgressionSave");
     Engine::TypeRegistry::Register<BaseSceneManager, QBTools::QBBehaviour>("VUDaza.BaseSceneManager");
+    Engine::TypeRegistry::Register<BaseSceneManagerT<GameManager>, BaseSceneManager>(
+        "VUDaza.BaseSceneManager`1[VUDaza.GameManager]");
+    Engine::TypeRegistry::Register<GameManager, BaseSceneManagerT<GameManager>>("VUDaza.GameManager")
+        .Field("m_GameCanvas", &GameManager::m_GameCanvasTemplate);
+    Engine::TypeRegistry::Register<BaseSceneManagerT<MenuManager>, BaseSceneManager>(
+        "VUDaza.BaseSceneManager`1[VUDaza.MenuManager]");
+    Engine::TypeRegistry::Register<MenuManager, BaseSceneManagerT<MenuManager>>("VUDaza.MenuManager");
     Engine::TypeRegistry::Register<AdaptativePerfComp, QBTools::QBObject>("VUDaza.AdaptativePerfComp");
 
     // The dormant service shells.

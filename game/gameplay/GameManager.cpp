@@ -1,0 +1,95 @@
+#include "game/gameplay/GameManager.h"
+
+#include "engine/scene/SceneManager.h"
+#include "framework/core/Singleton.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/util/EngineExtensions.h"
+#include "framework/util/Lehmer.h"
+#include "game/data/LevelDesignTBL.h"
+#include "game/data/ProgressionSave.h"
+#include "game/sound/SoundPlayer.h"
+
+namespace VUDaza
+{
+
+namespace
+{
+struct GameStatics
+{
+    Engine::Event<Const::EEcoCitizenGesture> onGestureComplete;
+    Engine::Event<std::vector<Const::EMap>> onUnlockMaps;
+    Engine::Event<> onUnlockAirportVoucher;
+};
+
+GameStatics& Statics()
+{
+    static GameStatics statics;
+    return statics;
+}
+} // namespace
+
+Engine::Event<Const::EEcoCitizenGesture>& GameManager::OnGestureComplete()
+{
+    return Statics().onGestureComplete;
+}
+Engine::Event<std::vector<Const::EMap>>& GameManager::OnUnlockMaps()
+{
+    return Statics().onUnlockMaps;
+}
+Engine::Event<>& GameManager::OnUnlockAirportVoucher()
+{
+    return Statics().onUnlockAirportVoucher;
+}
+
+void GameManager::ReloadScene()
+{
+    if (Map() == Const::EMap::Count) return;
+    Engine::SceneManager::LoadSceneAsync(SceneName(), Engine::LoadSceneMode::Single);
+}
+
+float GameManager::Range(const std::vector<float>* values, float t)
+{
+    if (!values)
+    {
+        QBTools::QBLog::Log("Error", "LevelModule.Range() failed - values == null");
+        return 0.0f;
+    }
+    if (values->empty()) return 0.0f;
+    const float min = (*values)[0];
+    if (values->size() == 1) return min;
+    const float max = (*values)[1];
+    if (max <= min) return min;
+    if (t < 0.0f) t = QBTools::Lehmer::Range(0.0f, 1.0f);
+    return min + (max - min) * Engine::Mathf::Clamp01(t);
+}
+
+void GameManager::OnCreate()
+{
+    m_LevelCompleted = false;
+    BaseSceneManagerT<GameManager>::OnCreate();
+    if (Map() == Const::EMap::Airport) m_AirportVoucherUnlocked = ProgressionSave::IsAirportVoucherUnlocked();
+    CreateGameCanvas();
+    // The gameplay components join the container here, in order, as they come: the tap detector, the random finder
+    // effect, and on the map menu its voice-over.
+    SoundPlayer::InitSoundManager(QBTools::Singleton<QBTools::Sound::SoundManager>::Instance());
+}
+
+void GameManager::CreateGameCanvas()
+{
+    if (!QBTools::EngineExtensions::IsValid(m_GameCanvasTemplate, "GameManager.GameCanvas")) return;
+    m_GameCanvas = m_GameCanvasTemplate->Instantiate();
+}
+
+void GameManager::OnTeardown()
+{
+    BaseSceneManagerT<GameManager>::OnTeardown();
+    OnGameEnd.Clear();
+}
+
+void GameManager::ResetForTests()
+{
+    BaseSceneManagerT<GameManager>::ResetForTests();
+    Statics() = GameStatics{};
+}
+
+} // namespace VUDaza

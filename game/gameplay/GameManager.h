@@ -1,0 +1,66 @@
+#pragma once
+// GameManager: the scene manager of the map menu and of every playable map. Besides naming the scene and driving the
+// input manager (BaseSceneManager), it clones the map's heads-up canvas from its template, owns the map's gameplay
+// components in its container, hands the sound manager to the sound catalogue, and reports the end of a visit
+// through OnGameEnd (the play state listens through Instance()) and the progress of the player through its static
+// events (the play state and the heads-up bars listen; every listener removes itself).
+
+#include "engine/base/Event.h"
+#include "engine/resources/Template.h"
+#include "game/gameplay/BaseSceneManager.h"
+#include "game/gameplay/EGameEnd.h"
+
+#include <vector>
+
+namespace VUDaza
+{
+
+class GameManager : public BaseSceneManagerT<GameManager>
+{
+public:
+    // The end of this visit; raised at most once by the objective finds (then emptied).
+    Engine::Event<Const::EGameEnd> OnGameEnd;
+    // Count from construction; nothing changes it.
+    Const::EGameEnd GameEnd = Const::EGameEnd::Count;
+
+    // Every gesture of a kind in the scene is found (raised on the find of the last one).
+    static Engine::Event<Const::EEcoCitizenGesture>& OnGestureComplete();
+    // Maps just unlocked by a find, in EMap order.
+    static Engine::Event<std::vector<Const::EMap>>& OnUnlockMaps();
+    // The airport voucher just unlocked.
+    static Engine::Event<>& OnUnlockAirportVoucher();
+
+    // The heads-up canvas cloned at creation; none when the template is missing.
+    const Engine::Ptr<Engine::SceneObject>& GameCanvas() const { return m_GameCanvas; }
+    // Every base objective of the map is found.
+    bool LevelCompleted() const { return m_LevelCompleted; }
+
+    // Loads the scene named SceneName again (asynchronously, single mode, replacing the current one), unless Map is
+    // Count. The settings screen calls it after a reset, the map menu after the developer mode is switched on.
+    static void ReloadScene();
+
+    // A value of the range [minimum, maximum] given as a list: values[0] + (values[1] - values[0]) x clamp01(t), with
+    // t drawn from the shared generator (Lehmer) when below 0. No list: an "Error" line and 0; an empty list: 0; one
+    // element: that element; values[1] <= values[0]: values[0].
+    static float Range(const std::vector<float>* values, float t = -1.0f);
+    static float Range(const std::vector<float>& values, float t = -1.0f) { return Range(&values, t); }
+
+    // LevelCompleted cleared, Instance set, the base creation, then the airport voucher state, the canvas clone, the
+    // gameplay components and the sound catalogue.
+    void OnCreate() override;
+    void OnTeardown() override;
+
+    static void ResetForTests();
+
+    // The heads-up canvas template, as authored (a template resource).
+    Engine::Ptr<Engine::Template> m_GameCanvasTemplate;
+
+private:
+    void CreateGameCanvas();
+
+    Engine::Ptr<Engine::SceneObject> m_GameCanvas;
+    bool m_LevelCompleted = false;
+    bool m_AirportVoucherUnlocked = false;
+};
+
+} // namespace VUDaza
