@@ -31,6 +31,11 @@
 #include "game/data/SettingsTBL.h"
 #include "game/data/SoundVolumeTBL.h"
 #include "game/gameplay/BaseSceneManager.h"
+#include "game/gameplay/CameraBound.h"
+#include "game/gameplay/CameraCollider.h"
+#include "game/gameplay/CameraController.h"
+#include "game/gameplay/CameraPanComp.h"
+#include "game/gameplay/CameraPinchComp.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MenuManager.h"
 
@@ -122,6 +127,16 @@ void RegisterGameTypes()
         "VUDaza.BaseSceneManager`1[VUDaza.MenuManager]");
     Engine::TypeRegistry::Register<MenuManager, BaseSceneManagerT<MenuManager>>("VUDaza.MenuManager");
     Engine::TypeRegistry::Register<AdaptativePerfComp, QBTools::QBObject>("VUDaza.AdaptativePerfComp");
+
+    // The map camera and its input components.
+    Engine::TypeRegistry::Register<CameraController, QBTools::QBBehaviour>("VUDaza.CameraController");
+    Engine::TypeRegistry::Register<CameraBound, Engine::Behaviour>("VUDaza.CameraBound");
+    Engine::TypeRegistry::Register<CameraCollider, QBTools::QBBehaviour>("VUDaza.CameraCollider");
+    Engine::TypeRegistry::Register<InputComp, QBTools::QBObject>("VUDaza.InputComp");
+    Engine::TypeRegistry::Register<PanComp, InputComp>("VUDaza.PanComp");
+    Engine::TypeRegistry::Register<CameraPanComp, PanComp>("VUDaza.CameraPanComp");
+    Engine::TypeRegistry::Register<PinchComp, InputComp>("VUDaza.PinchComp");
+    Engine::TypeRegistry::Register<CameraPinchComp, PinchComp>("VUDaza.CameraPinchComp");
 
     // The dormant service shells.
     Engine::TypeRegistry::Register<QBService_Facebook, Engine::Behaviour>("VUDaza.QBService_Facebook")
