@@ -5,6 +5,7 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/util/EngineExtensions.h"
 #include "framework/util/Lehmer.h"
+#include "game/app/QBAnalytics.h"
 #include "game/data/LevelDesignTBL.h"
 #include "game/data/ProgressionSave.h"
 #include "game/sound/SoundPlayer.h"
@@ -78,6 +79,45 @@ void GameManager::CreateGameCanvas()
 {
     if (!QBTools::EngineExtensions::IsValid(m_GameCanvasTemplate, "GameManager.GameCanvas")) return;
     m_GameCanvas = m_GameCanvasTemplate->Instantiate();
+}
+
+void GameManager::DetectAirportVoucherUnlock()
+{
+    if (Map() != Const::EMap::Airport || m_AirportVoucherUnlocked) return;
+    m_AirportVoucherUnlocked = ProgressionSave::IsAirportVoucherUnlocked();
+    if (m_AirportVoucherUnlocked) OnUnlockAirportVoucher().Invoke();
+}
+
+void GameManager::DetectGameEnd(int foundBaseObjectives, int baseObjectiveCount)
+{
+    m_LevelCompleted = foundBaseObjectives == baseObjectiveCount;
+    if (m_LevelCompleted)
+    {
+        EndGame();
+        return;
+    }
+    if (!ProgressionSave::FirstPlay(Map())) return;
+    const std::vector<Const::EMap> unlocked = LevelDesignTBL::GetRecentlyUnlockedMaps();
+    if (unlocked.empty()) return;
+    for (const Const::EMap map : unlocked)
+        ProgressionSave::UnlockLevel(map);
+    OnUnlockMaps().Invoke(unlocked);
+}
+
+void GameManager::EndGame()
+{
+    const Const::EMap map = Map();
+    ProgressionSave::EndMap(map);
+    if (LevelDesignTBL::IsTutorial(map))
+    {
+        ProgressionSave::SetTutorialEnded(true);
+        QBAnalytics::TutorialComplete();
+    }
+    QBAnalytics::Custom(Const::EAnalyticEvent::GameEnded, Engine::EnumName(map),
+                        Engine::EnumName(ProgressionSave::GetMapState(map)));
+    OnGameEnd.Invoke(Const::EGameEnd::Win);
+    // A visit ends once: later finds raise nothing.
+    OnGameEnd.Clear();
 }
 
 void GameManager::OnTeardown()

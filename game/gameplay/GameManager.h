@@ -45,6 +45,17 @@ public:
     static float Range(const std::vector<float>* values, float t = -1.0f);
     static float Range(const std::vector<float>& values, float t = -1.0f) { return Range(&values, t); }
 
+    // ---- the detections of an objective find (called by the find listener, in this order) ----
+
+    // On the airport map only, while the voucher is locked: raises OnUnlockAirportVoucher on the find that brings the
+    // airport's found characters to the settings row's AirportVoucherUnlockCount. Once per visit at most.
+    void DetectAirportVoucherUnlock();
+    // With the map's base objectives found and registered: when all are found, the map ends (LevelCompleted, the
+    // progression's map state, the tutorial flag and its analytics on a tutorial map, the "GameEnded" analytics),
+    // OnGameEnd is raised with Win and then emptied, so later finds raise nothing. Otherwise, while the map is in
+    // its first play, the maps that the global counters just reached are unlocked and announced (OnUnlockMaps).
+    void DetectGameEnd(int foundBaseObjectives, int baseObjectiveCount);
+
     // LevelCompleted cleared, Instance set, the base creation, then the airport voucher state, the canvas clone, the
     // gameplay components and the sound catalogue.
     void OnCreate() override;
@@ -57,6 +68,7 @@ public:
 
 private:
     void CreateGameCanvas();
+    void EndGame();
 
     Engine::Ptr<Engine::SceneObject> m_GameCanvas;
     bool m_LevelCompleted = false;
