@@ -1,0 +1,163 @@
+// One headless frame of a generated map scene: the scene manager and the map camera with a flight running, 300 sprite
+// renderers with box colliders on the tap-target layer, two camera walls, and a tap every 10th frame. Its peer is the
+// same scene without the game's components, in the same run, so the difference is what the scene manager, the camera
+// and its input components cost per frame. Goal: under 0.2 ms of CPU per frame for the map.
+
+#include "engine/EngineTypes.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/HeadlessBackend.h"
+#include "engine/runtime/Player.h"
+#include "engine/runtime/Prefs.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/core/Singleton.h"
+#include "framework/data/localization/UIWrapper.h"
+#include "framework/input/Uninput.h"
+#include "game/GameTypes.h"
+#include "game/app/Const.h"
+#include "game/gameplay/BaseSceneManager.h"
+#include "game/gameplay/CameraBound.h"
+#include "game/gameplay/CameraController.h"
+#include "game/gameplay/GameManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+
+using Engine::Vector2;
+using Engine::Vector3;
+using VUDaza::CameraController;
+
+constexpr int c_TapTargets = 300;
+constexpr int c_TapTargetLayer = 10;
+constexpr int c_CameraWallLayer = 12;
+
+// The types the scene and the tuning rows are made through, once per run.
+void RegisterTypesOnce()
+{
+    static const bool registered = []
+    {
+        Engine::RegisterEngineTypes();
+        QBTools::RegisterFrameworkTypes();
+        VUDaza::RegisterGameTypes();
+        return true;
+    }();
+    (void)registered;
+}
+
+struct MapScene
+{
+    std::unique_ptr<Engine::Player> player;
+    Engine::HeadlessBackend* backend = nullptr;
+    Engine::Ptr<QBTools::Uninput> input;
+    bool withGame;
+    int frame = 0;
+    bool flyOut = true;
+
+    explicit MapScene(bool game) : withGame(game)
+    {
+        RegisterTypesOnce();
+        Engine::Application::SetContentPath(QUORVANE_CONTENT_DIR);
+        Engine::Prefs::SetInMemory(true);
+        Engine::Application::SetPlatform(Engine::RuntimePlatform::Android);
+        player = std::make_unique<Engine::Player>(std::make_unique<Engine::HeadlessBackend>());
+        backend = &static_cast<Engine::HeadlessBackend&>(player->GetBackend());
+        using QBTools::UI::UIWrapper;
+        UIWrapper::SetCurrentEventSystemIsNull(UIWrapper::CurrentEventSystemIsNullDlg([] { return false; }));
+        UIWrapper::SetIsPointerOverUiWithParam(UIWrapper::IsPointerOverUiWithParamDlg([](int) { return false; }));
+        input = QBTools::Singleton<QBTools::Uninput>::Instance();
+        VUDaza::BaseSceneManager::SetMap(VUDaza::Const::EMap::Calanques);
+        Build();
+        for (int i = 0; i < 3; ++i)
+            Frame();
+    }
+
+    ~MapScene()
+    {
+        player->Shutdown();
+        CameraController::ResetForTests();
+        VUDaza::GameManager::ResetForTests();
+        QBTools::Uninput::ResetForTests();
+        QBTools::UI::UIWrapper::ResetForTests();
+    }
+
+    void Build()
+    {
+        // The scene manager comes first, as in every map scene.
+        if (withGame) Engine::SceneObject::Create("GameManager")->AddComponent<VUDaza::GameManager>();
+        const auto camera = Engine::SceneObject::Create("Main Camera");
+        camera->GetNode().SetPosition(Vector3(0, 0, -10));
+        camera->AddComponent<Engine::Camera>()->SetOrthographic(true);
+        if (withGame) camera->AddComponent<CameraController>();
+        for (const Vector3 corner : {Vector3(-60, -30, 0), Vector3(60, 30, 0)})
+        {
+            const auto marker = Engine::SceneObject::Create("Bound");
+            marker->GetNode().SetPosition(corner);
+            marker->AddComponent<VUDaza::CameraBound>();
+        }
+        // The walls the camera sphere meets, on the maps whose row asks for it.
+        const auto walls = Engine::SceneObject::Create("CameraWalls");
+        for (const Vector3 at : {Vector3(-62, 0, -10), Vector3(62, 0, -10)})
+        {
+            const auto wall = Engine::SceneObject::Create("Wall", &walls->GetNode());
+            wall->SetLayer(c_CameraWallLayer);
+            wall->GetNode().SetPosition(at);
+            wall->AddComponent<Engine::BoxCollider>()->SetSize(Vector3(4, 60, 4));
+        }
+        for (int i = 0; i < c_TapTargets; ++i)
+        {
+            const auto target = Engine::SceneObject::Create("Target");
+            target->SetLayer(c_TapTargetLayer);
+            target->GetNode().SetPosition(
+                Vector3(static_cast<float>(i % 20) * 6.0f - 57.0f, static_cast<float>(i / 20) * 4.0f - 28.0f, 0));
+            target->AddComponent<Engine::SpriteRenderer>();
+            target->AddComponent<Engine::BoxCollider>()->SetSize(Vector3(2, 2, 0.5f));
+        }
+    }
+
+    // One frame: a flight that never stops for long, and a tap (down, then up the next frame) every 10th frame.
+    void Frame()
+    {
+        if (withGame && !CameraController::IsMoving())
+        {
+            CameraController::MoveTo(flyOut ? Vector3(30, 15, 0) : Vector3(-30, -15, 0), flyOut ? 0.2f : 0.8f, nullptr,
+                                     3.0f, true);
+            flyOut = !flyOut;
+        }
+        const Vector2 tapAt(900, 500);
+        if (frame % 10 == 0) backend->TouchDown(0, tapAt);
+        if (frame % 10 == 1) backend->TouchUp(0, tapAt);
+        ++frame;
+        player->RunFrame(1.0f / 60);
+        // The root's manager pass; a no-op where the camera or the scene manager ran it already this frame.
+        input->FrameUpdate();
+    }
+};
+
+void RunMapFrames(benchmark::State& state, bool withGame)
+{
+    MapScene scene(withGame);
+    if (withGame && !CameraController::IsMoving()) state.SkipWithError("no flight");
+    for (auto _ : state)
+        scene.Frame();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void MapFrameWithGameComponents(benchmark::State& state)
+{
+    RunMapFrames(state, true);
+}
+BENCHMARK(MapFrameWithGameComponents);
+
+void MapFrameWithoutGameComponents(benchmark::State& state)
+{
+    RunMapFrames(state, false);
+}
+BENCHMARK(MapFrameWithoutGameComponents);
+
+} // namespace
