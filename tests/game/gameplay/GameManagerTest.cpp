@@ -1,3 +1,4 @@
+#include "engine/base/TypeRegistry.h"
 #include "engine/resources/ResourceFile.h"
 #include "framework/core/QBLog.h"
 #include "framework/util/Lehmer.h"
@@ -21,9 +22,29 @@ using VUDaza::Const::EGameEnd;
 using VUDaza::Const::EMap;
 using VUDaza::Const::EMapState;
 
+// A component of a map scene that notes, at its creation, what the scene manager says of the scene.
+class SceneProbe : public Engine::Behaviour
+{
+public:
+    static inline std::string s_SceneName;
+    static inline EMap s_Map = EMap::Count;
+    static inline bool s_SawManager = false;
+    static inline bool s_SawOldCamera = true;
+    void OnCreate() override
+    {
+        s_SceneName = BaseSceneManager::SceneName();
+        s_Map = BaseSceneManager::Map();
+        s_SawManager = GameManager::Instance() &&
+                       GameManager::Instance()->GetSceneObject()->GetScene() == GetSceneObject()->GetScene();
+        s_SawOldCamera = static_cast<bool>(CameraController::Instance());
+    }
+};
+
 class GameManagerTest : public MapFixture
 {
 protected:
+    GameManagerTest() { Engine::TypeRegistry::Register<SceneProbe, Engine::Behaviour>("MapTests.SceneProbe"); }
+
     // A game manager made by hand in the active scene, with `canvas` as its heads-up canvas template; its first frame
     // runs. The active scene's name is no map, so Map stays `map`.
     Engine::Ptr<GameManager> StartManager(EMap map, Engine::Ptr<Engine::Template> canvas = nullptr)
@@ -114,6 +135,12 @@ TEST_F(GameManagerTest, TheOtherComponentsOfTheSceneSeeItsNameAtTheirCreation)
     LoadMap("Calanques");
     // The camera read the level row of the new map at its first frame: the start position of Calanques.
     EXPECT_EQ(CameraController::CurrentPosition(), Vector2(4, 2));
+    // The scene manager comes first in the file; the old scene went before the new one was made.
+    LoadMap("Studio");
+    EXPECT_EQ(SceneProbe::s_SceneName, "Studio");
+    EXPECT_EQ(SceneProbe::s_Map, EMap::Studio);
+    EXPECT_TRUE(SceneProbe::s_SawManager);
+    EXPECT_FALSE(SceneProbe::s_SawOldCamera);
 }
 
 TEST_F(GameManagerTest, ATornDownSceneLeavesNoListenerBehind)
