@@ -181,6 +181,23 @@ TEST_F(CameraControllerTest, FewerThanTwoMarkersFallBackOnTheRenderersPositions)
     EXPECT_EQ(Controller()->SceneBounds().Max(), Vector3(12, 5, 0));
 }
 
+TEST_F(CameraControllerTest, AResolutionChangeFitsTheLimitsAndThePositionAgain)
+{
+    StartGame();
+    LoadMap("Calanques");
+    // Landscape 16:9 limits (1.125, 11.25); portrait 9:16 on the same box: (2, 20).
+    JumpTo(Vector2(100, 100), 1.0f);
+    Backend().SetScreenSize(1080, 1920);
+    RunFrames(1);
+    EXPECT_NEAR(Controller()->OrthoSize().x, 2, 1e-4f);
+    EXPECT_NEAR(Controller()->OrthoSize().y, 20, 1e-4f);
+    EXPECT_NEAR(OrthoSize(), 20, 1e-4f) << "the zoom fraction is kept";
+    // Landscape had it at the corner (40 - 20, 20 - 11.25); the taller view now fills the box's height, and x, still
+    // inside, stays.
+    EXPECT_NEAR(CameraController::CurrentPosition().x, 20, 1e-4f);
+    EXPECT_NEAR(CameraController::CurrentPosition().y, 0, 1e-4f);
+}
+
 // ---- zoom and pan signals ----
 
 TEST_F(CameraControllerTest, APinchStepGrowsWithTheSizeByTheSheetsStrengthAndInfluence)

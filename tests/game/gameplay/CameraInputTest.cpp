@@ -95,6 +95,26 @@ TEST_F(CameraInputTest, ADragThatStartsOnTheBarDoesNotPanOneThatCrossesItDoes)
     EXPECT_TRUE(Pan()->Panning());
 }
 
+TEST_F(CameraInputTest, ADragBeginsOnlyInsideTheInputZone)
+{
+    // The right half of the screen: x from 0.5 (inclusive) to 1 (exclusive).
+    Pan()->ConfigureInputZone(0.5f, 0, 0.5f, 1);
+    struct Case
+    {
+        float x;
+        bool pans;
+    };
+    for (const Case c : {Case{900, false}, Case{959, false}, Case{960, true}, Case{1500, true}})
+    {
+        const Vector3 start = CameraPos();
+        Drag(0, Vector2(c.x, 500), Vector2(c.x - 100, 500), 2, false);
+        EXPECT_EQ(Pan()->Panning(), c.pans) << c.x;
+        EXPECT_EQ(CameraPos() != start, c.pans) << c.x;
+        Backend().TouchUp(0, Vector2(c.x - 100, 500));
+        RunFrames(30);
+    }
+}
+
 // ---- the pinch ----
 
 TEST_F(CameraInputTest, ASecondFingerEndsTheDragAndStartsAPinch)

@@ -170,7 +170,9 @@ TEST_F(GameManagerTest, APullReloadsTheSceneOnlyWhenTheSettingsAskForIt)
     LoadMap("Calanques");
     QuorvaneTest::LoopbackHttpServer server;
     server.Answer("/reload/getSheets", 200, R"({"Settings": [{"ReloadSceneOnPullData": true}]})");
-    server.Answer("/keep/getSheets", 200, R"({"Settings": [{"ReloadSceneOnPullData": false}]})");
+    server.Answer("/keep/getSheets", 200,
+                  R"({"Settings": [{"ReloadSceneOnPullData": false}],
+                      "LevelDesign": [{"Map": "Calanques", "OrthoSizeBounds": [3, 10]}]})");
     ASSERT_TRUE(server.Start());
 
     const Engine::Ptr<GameManager> before = GameManager::Instance();
@@ -178,6 +180,9 @@ TEST_F(GameManagerTest, APullReloadsTheSceneOnlyWhenTheSettingsAskForIt)
     ASSERT_TRUE(QBTools::TBL::PullData());
     RunFrames(2);
     EXPECT_EQ(GameManager::Instance().Get(), before.Get()) << "kept";
+    // The camera took the map's new sizes: 16:9 limits (3 / a, 10 / a).
+    EXPECT_EQ(Controller()->DefaultOrthoSize(), Vector2(3, 10));
+    EXPECT_NEAR(Controller()->OrthoSize().y, 10 * 9.0f / 16, 1e-4f);
 
     QBTools::TBL::DataAsset()->SetServerURL(server.BaseUrl() + "reload/");
     ASSERT_TRUE(QBTools::TBL::PullData());
