@@ -3,6 +3,7 @@
 // same scene without the game's components, in the same run, so the difference is what the scene manager, the camera
 // and its input components cost per frame. Goal: under 0.2 ms of CPU per frame for the map.
 
+#include "bench/AllocationCounter.h"
 #include "engine/EngineTypes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -143,8 +144,11 @@ void RunMapFrames(benchmark::State& state, bool withGame)
 {
     MapScene scene(withGame);
     if (withGame && !CameraController::IsMoving()) state.SkipWithError("no flight");
+    const int64_t before = QuorvaneBench::AllocationCount();
     for (auto _ : state)
         scene.Frame();
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(QuorvaneBench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations());
 }
 
