@@ -4,6 +4,7 @@
 #include "framework/data/sheets/TBL.h"
 #include "framework/input/Uninput.h"
 #include "game/app/ETimeProfile.h"
+#include "game/app/Main.h"
 #include "game/app/TimeProfiler.h"
 #include "game/data/SettingsTBL.h"
 
@@ -112,6 +113,7 @@ void BaseSceneManager::OnFrame()
 {
     QBBehaviour::OnFrame();
     if (const Engine::Ptr<QBTools::Uninput> input = QBTools::Uninput::Instance()) input->FrameUpdate();
+    if (Main::CanCheatGame()) UpdateCheatCodes();
 }
 
 void BaseSceneManager::OnTeardown()

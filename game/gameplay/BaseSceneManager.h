@@ -47,7 +47,8 @@ public:
     void OnCreate() override;
     // CreateLevel.
     void OnFirstFrame() override;
-    // The component container, then the input manager's frame step (at most once per frame whoever calls it first).
+    // The component container, the input manager's frame step (at most once per frame whoever calls it first), then
+    // UpdateCheatCodes while the developer gates allow (Main::CanCheatGame).
     void OnFrame() override;
     // The container's shutdown, and the pull listener removed.
     void OnTeardown() override;
@@ -61,6 +62,8 @@ public:
 protected:
     // The level's own set-up at the first frame. Base: nothing.
     virtual void CreateLevel() {}
+    // The developer keys of the frame. Base: nothing.
+    virtual void UpdateCheatCodes() {}
 
 private:
     void FetchMap();

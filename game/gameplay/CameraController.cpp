@@ -3,6 +3,7 @@
 #include "game/gameplay/CameraController.h"
 
 #include "engine/base/Mathf.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/Screen.h"
@@ -13,6 +14,7 @@
 #include "framework/util/EngineExtensions.h"
 #include "framework/util/Matht.h"
 #include "game/app/AdaptativePerfComp.h"
+#include "game/app/Main.h"
 #include "game/data/CameraTBL.h"
 #include "game/data/LevelDesignTBL.h"
 #include "game/gameplay/BaseSceneManager.h"
@@ -212,6 +214,7 @@ void CameraController::OnFrame()
     // Whoever calls it first in a frame builds the touch table for every reader.
     if (const Engine::Ptr<QBTools::Uninput> input = QBTools::Uninput::Instance()) input->FrameUpdate();
     QBBehaviour::OnFrame();
+    if (Main::CanCheatGame() && Engine::Input::GetKeyDown(Engine::KeyCode::L)) m_LimitCamera = !m_LimitCamera;
 }
 
 // ---- the view rules ----

@@ -83,8 +83,8 @@ public:
     void OnCreate() override;
     // Start position, box, zoom limits, start zoom, position clamp, the wall sphere, and the resolution listener.
     void OnFirstFrame() override;
-    // The input manager's frame step (so the input components see this frame's touches), then the container (pinch,
-    // pan, flight timer).
+    // The input manager's frame step (so the input components see this frame's touches), the container (pinch, pan,
+    // flight timer), then the developer key L (Main::CanCheatGame), which toggles LimitCamera.
     void OnFrame() override;
     // Removes every listener it added and forgets the static state it owns.
     void OnTeardown() override;

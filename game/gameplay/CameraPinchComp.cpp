@@ -2,16 +2,11 @@
 
 #include "engine/base/Mathf.h"
 #include "engine/runtime/Time.h"
+#include "game/app/Main.h"
 #include "game/data/CameraTBL.h"
 
 namespace VUDaza
 {
-
-namespace
-{
-// The game runs on phones only: the pinch always takes the phone's speed.
-constexpr bool c_IsSmartPhone = true;
-} // namespace
 
 void CameraPinchComp::Shutdown()
 {
@@ -35,7 +30,7 @@ void CameraPinchComp::ResetAccumulator()
 
 void CameraPinchComp::Pinch(float value)
 {
-    if (!c_IsSmartPhone)
+    if (!Main::IsSmartPhone())
     {
         m_Accumulator = (value - 1.0f) * c_PinchSpeed;
         return;

@@ -1,10 +1,13 @@
 #include "game/gameplay/GameManager.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "framework/core/Singleton.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/util/EngineExtensions.h"
 #include "framework/util/Lehmer.h"
+#include "game/app/Main.h"
 #include "game/app/QBAnalytics.h"
 #include "game/data/LevelDesignTBL.h"
 #include "game/data/ProgressionSave.h"
@@ -79,6 +82,33 @@ void GameManager::CreateGameCanvas()
 {
     if (!QBTools::EngineExtensions::IsValid(m_GameCanvasTemplate, "GameManager.GameCanvas")) return;
     m_GameCanvas = m_GameCanvasTemplate->Instantiate();
+}
+
+void GameManager::OnFrame()
+{
+    BaseSceneManagerT<GameManager>::OnFrame();
+    if (Main::CanCheatGame()) UpdateGameCheatCodes();
+}
+
+void GameManager::UpdateGameCheatCodes()
+{
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::G) && m_GameCanvas) ToggleCanvas();
+    // Not emptied: W may win again.
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::W) && !OnGameEnd.IsEmpty())
+    {
+        m_LevelCompleted = true;
+        if (LevelDesignTBL::IsTutorial(Map())) ProgressionSave::SetTutorialEnded(true);
+        OnGameEnd.Invoke(Const::EGameEnd::Win);
+    }
+}
+
+void GameManager::ToggleCanvas()
+{
+    // The canvas's enabled flag hides the bars and keeps their state; a clone without a canvas is hidden whole.
+    if (const Engine::Ptr<Engine::Canvas> canvas = m_GameCanvas->GetComponent<Engine::Canvas>())
+        canvas->SetEnabled(!canvas->Enabled());
+    else
+        m_GameCanvas->SetActive(!m_GameCanvas->ActiveSelf());
 }
 
 void GameManager::DetectAirportVoucherUnlock()

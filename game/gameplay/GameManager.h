@@ -4,6 +4,8 @@
 // components in its container, hands the sound manager to the sound catalogue, and reports the end of a visit
 // through OnGameEnd (the play state listens through Instance()) and the progress of the player through its static
 // events (the play state and the heads-up bars listen; every listener removes itself).
+//
+// Developer keys while the developer gates allow: G shows or hides the heads-up canvas, W wins the map.
 
 #include "engine/base/Event.h"
 #include "engine/resources/Template.h"
@@ -59,6 +61,8 @@ public:
     // LevelCompleted cleared, Instance set, the base creation, then the airport voucher state, the canvas clone, the
     // gameplay components and the sound catalogue.
     void OnCreate() override;
+    // The base frame, then keys G and W while the developer gates allow.
+    void OnFrame() override;
     void OnTeardown() override;
 
     static void ResetForTests();
@@ -69,6 +73,8 @@ public:
 private:
     void CreateGameCanvas();
     void EndGame();
+    void UpdateGameCheatCodes();
+    void ToggleCanvas();
 
     Engine::Ptr<Engine::SceneObject> m_GameCanvas;
     bool m_LevelCompleted = false;

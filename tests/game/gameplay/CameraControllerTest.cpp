@@ -233,12 +233,18 @@ TEST_F(CameraControllerTest, APanMovesTheCameraAgainstItsDirectionScaledByTheZoo
     EXPECT_EQ(CameraPos(), before + Vector3(-2, 4, 0));
 }
 
-TEST_F(CameraControllerTest, WithoutItsLimitsTheCameraLeavesTheBoxAndExceedsTheLargestSize)
+TEST_F(CameraControllerTest, KeyLLetsTheCameraLeaveTheBoxAndExceedTheLargestSize)
 {
     StartGame();
     StartBox(Vector2(80, 40));
-    EXPECT_TRUE(Controller()->LimitCamera());
-    Controller()->SetLimitCamera(false);
+    Backend().TapKey(Engine::KeyCode::L);
+    RunFrames(2);
+    EXPECT_TRUE(Controller()->LimitCamera()) << "without the developer gates";
+    m_Core->GetComponent<VUDaza::DC_Launcher>()->m_EasyCheat = true;
+    Backend().PressKey(Engine::KeyCode::C);
+    Backend().TapKey(Engine::KeyCode::L);
+    RunFrames(1);
+    EXPECT_FALSE(Controller()->LimitCamera());
     Controller()->OnPan(Vector2(-1000, 0));
     MapCamera()->SetOrthographicSize(50);
     Controller()->OnPinch(0.0f);

@@ -1,7 +1,9 @@
 #include "engine/base/TypeRegistry.h"
 #include "engine/resources/ResourceFile.h"
+#include "engine/ui/Canvas.h"
 #include "framework/core/QBLog.h"
 #include "framework/util/Lehmer.h"
+#include "game/app/DC_Launcher.h"
 #include "game/app/QBAnalytics.h"
 #include "game/data/LevelDesignTBL.h"
 #include "tests/game/gameplay/MapFixture.h"
@@ -14,6 +16,7 @@
 namespace MapTests
 {
 
+using Engine::KeyCode;
 using VUDaza::BaseSceneManager;
 using VUDaza::MenuManager;
 using VUDaza::ProgressionSave;
@@ -262,6 +265,68 @@ TEST_F(GameManagerTest, AMenuManagerAnnouncesItsLevelAtItsFirstFrame)
     RunFrames(2);
     EXPECT_EQ(created, 1);
     EXPECT_FALSE(GameManager::Instance()) << "one instance per manager type";
+}
+
+// ---- developer keys ----
+
+TEST_F(GameManagerTest, KeysGAndWWorkOnlyWhileTheDeveloperGatesAllow)
+{
+    StartGame();
+    RunFrames(1);
+    std::string error;
+    const Engine::Ptr<Engine::Template> canvas = Engine::Template::Parse(
+        Engine::ResourceFile{"GameCanvas.json", "GameCanvas",
+                             R"([{"name": "GameCanvas", "components": [{"type": "Engine.Canvas"}]}])"},
+        error);
+    ASSERT_TRUE(canvas) << error;
+    // Basilique is a tutorial map.
+    const Engine::Ptr<GameManager> manager = StartManager(EMap::Basilique, canvas);
+    const Engine::Ptr<Engine::Canvas> bars = manager->GameCanvas()->GetComponent<Engine::Canvas>();
+    ASSERT_TRUE(bars);
+    ListenToEnd(manager);
+    const auto press = [this](KeyCode key)
+    {
+        // Down in the first frame, up in the second.
+        Backend().TapKey(key);
+        RunFrames(2);
+    };
+
+    // Without EasyCheat, and with both C and U held, the keys do nothing.
+    Backend().PressKey(KeyCode::C);
+    press(KeyCode::G);
+    press(KeyCode::W);
+    m_Core->GetComponent<VUDaza::DC_Launcher>()->m_EasyCheat = true;
+    Backend().PressKey(KeyCode::U);
+    press(KeyCode::G);
+    press(KeyCode::W);
+    EXPECT_TRUE(bars->Enabled());
+    EXPECT_TRUE(m_Ends.empty());
+
+    // EasyCheat and C held: G hides and shows the bars, W wins, and again (the event is not emptied).
+    Backend().ReleaseKey(KeyCode::U);
+    press(KeyCode::G);
+    EXPECT_FALSE(bars->Enabled());
+    press(KeyCode::G);
+    EXPECT_TRUE(bars->Enabled());
+    press(KeyCode::W);
+    press(KeyCode::W);
+    EXPECT_THAT(m_Ends, testing::ElementsAre("Win", "Win"));
+    EXPECT_TRUE(manager->LevelCompleted());
+    EXPECT_TRUE(ProgressionSave::TutorialEnded());
+    EXPECT_EQ(ProgressionSave::GetMapState(EMap::Basilique), EMapState::FirstPlay) << "W does not end the map";
+}
+
+TEST_F(GameManagerTest, KeyWWithoutAListenerDoesNothing)
+{
+    StartGame();
+    m_Core->GetComponent<VUDaza::DC_Launcher>()->m_EasyCheat = true;
+    const Engine::Ptr<GameManager> manager = StartManager(EMap::Basilique);
+    Backend().PressKey(KeyCode::C);
+    Backend().TapKey(KeyCode::W);
+    Backend().TapKey(KeyCode::G);
+    RunFrames(2);
+    EXPECT_FALSE(manager->LevelCompleted());
+    EXPECT_FALSE(ProgressionSave::TutorialEnded());
 }
 
 // ---- the detections of a find ----
