@@ -13,6 +13,8 @@
 #include "game/app/GameAppState.h"
 #include "game/app/Main.h"
 
+#include "bench/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,41 +22,6 @@
 #include <filesystem>
 #include <memory>
 #include <new>
-
-namespace
-{
-
-std::atomic<int64_t> g_Allocations{0};
-
-} // namespace
-
-// Out of line, so the compiler never pairs an inlined free with its own built-in allocation.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -84,13 +51,13 @@ void Measure(benchmark::State& state, Engine::Player& player)
 {
     for (int i = 0; i < 10; ++i)
         player.RunFrame(c_Frame);
-    const int64_t before = g_Allocations.load();
+    const int64_t before = QuorvaneBench::AllocationCount();
     for (auto _ : state)
     {
         player.RunFrame(c_Frame);
         benchmark::ClobberMemory();
     }
-    const int64_t allocations = g_Allocations.load() - before;
+    const int64_t allocations = QuorvaneBench::AllocationCount() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations());

@@ -354,6 +354,10 @@ void GenericAppState::UnloadGui()
 {
     if (!m_GuiRoot) return;
     UnregisterCallback(m_GuiRoot, m_LogUnregisteredObjects);
+    // Controls hidden since their registration go with the GUI too: the sets keep nothing of it.
+    m_RegisteredButtons.clear();
+    m_RegisteredToggles.clear();
+    m_RegisteredInputFields.clear();
     Engine::Destroy(m_GuiRoot);
     m_GuiRoot = nullptr;
     m_ScalableNode = nullptr;
