@@ -28,22 +28,28 @@ namespace
 
 constexpr float c_Frame = 1.0f / 60;
 
-// One player for the whole run: the benchmark functions are called several times each, the empty scene's first.
+// One player for the whole run (the benchmark functions are called several times each, the empty scene's first),
+// ended by main before the process's statics go.
+std::unique_ptr<Engine::Player>& PlayerSlot()
+{
+    static std::unique_ptr<Engine::Player> player;
+    return player;
+}
+
 Engine::Player& ThePlayer()
 {
-    static const std::unique_ptr<Engine::Player> player = []
-    {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvane-bench-root";
-        std::filesystem::create_directories(data);
-        Engine::Application::SetPersistentDataPath(data.string());
-        Engine::Prefs::SetInMemory(true);
-        Engine::RegisterEngineTypes();
-        QBTools::RegisterFrameworkTypes();
-        VUDaza::RegisterGameTypes();
-        Engine::HeadlessBackend::Options options;
-        options.inMemoryPrefs = true;
-        return std::make_unique<Engine::Player>(std::make_unique<Engine::HeadlessBackend>(options));
-    }();
+    std::unique_ptr<Engine::Player>& player = PlayerSlot();
+    if (player) return *player;
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvane-bench-root";
+    std::filesystem::create_directories(data);
+    Engine::Application::SetPersistentDataPath(data.string());
+    Engine::Prefs::SetInMemory(true);
+    Engine::RegisterEngineTypes();
+    QBTools::RegisterFrameworkTypes();
+    VUDaza::RegisterGameTypes();
+    Engine::HeadlessBackend::Options options;
+    options.inMemoryPrefs = true;
+    player = std::make_unique<Engine::Player>(std::make_unique<Engine::HeadlessBackend>(options));
     return *player;
 }
 
@@ -94,3 +100,18 @@ void RootIdleFrame(benchmark::State& state)
 BENCHMARK(RootIdleFrame);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (std::unique_ptr<Engine::Player>& player = PlayerSlot())
+    {
+        player->Quit();
+        player->Shutdown();
+        player.reset();
+    }
+    return 0;
+}
