@@ -13,7 +13,12 @@ BasePopUpState::BasePopUpState(const Engine::Value& reference) : ProjectAppState
 void BasePopUpState::Enter()
 {
     GenericAppState::Enter();
-    LoadGui(m_VariantPopUpName.empty() ? m_PopUpName : m_VariantPopUpName);
+    // A missing variant falls back to the popup's own template; with no template at all the popup could never be
+    // closed and would hold its machine for good, so it leaves at the next processing instead.
+    if (!LoadGui(m_VariantPopUpName.empty() ? m_PopUpName : m_VariantPopUpName) && !m_GuiRoot &&
+        !m_VariantPopUpName.empty())
+        LoadGui(m_PopUpName);
+    if (!m_GuiRoot) m_IsOver = true;
     ActivateParentGui<GameAppState>(false);
 }
 

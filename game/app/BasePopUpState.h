@@ -1,8 +1,9 @@
 #pragma once
 // BasePopUpState: the base of every popup state. On entry it loads the template "Common/" + the variant (or
 // m_PopUpName) and hides the game's GUI while a popup of the game state machine shows; once the GUI is loaded a
-// PopUpRenderer routes its buttons to OnPopUpButton. A popup never lets a Replace or Clear of its machine through
-// while it is stacked; a Push still goes on top.
+// PopUpRenderer routes its buttons to OnPopUpButton. A missing variant falls back to m_PopUpName's template, and a
+// popup with no template at all leaves at the next processing (running its exit steps). A popup never lets a Replace
+// or Clear of its machine through while it is stacked; a Push still goes on top.
 
 #include "game/app/PopUpRenderer.h"
 #include "game/app/ProjectAppState.h"

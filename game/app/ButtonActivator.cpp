@@ -1,5 +1,6 @@
 #include "game/app/ButtonActivator.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "framework/util/EngineExtensions.h"
 

@@ -111,9 +111,13 @@ bool GameAppState::IsOver()
 
 bool GameAppState::ReadAppState(EStateExchange key, EAppState defaultValue, bool reset)
 {
-    const EAppState state = ReadValue<EAppState>(Engine::Value(key), defaultValue);
+    EAppState state = ReadValue<EAppState>(Engine::Value(key), defaultValue);
     if (state == EAppState::Count) return false;
-    if (const Engine::Ptr<FSM> application = Fsm()) application->SetState(Engine::Value(state));
+    const Engine::Ptr<FSM> application = Fsm();
+    // The menus live in the game machine: a state the application machine does not know restarts the game, which
+    // opens on the map menu, rather than leaving the application without a state.
+    if (application && !application->IsStateRegistered(Engine::Value(state))) state = EAppState::Game;
+    if (application) application->SetState(Engine::Value(state));
     if (reset) WriteValue(Engine::Value(key), Engine::Value(EAppState::Count));
     return true;
 }

@@ -45,8 +45,9 @@ public:
     // Count is written under the exchange key AppState.
     void BackToMenu(Const::EAppState state, bool disconnect = false);
     void BackToMenu() { BackToMenu(Const::EAppState::Count); }
-    // Queues the EAppState stored under `key` (default stored when missing) on the application machine; false for
-    // Count. With `reset`, Count is written back.
+    // Queues the EAppState stored under `key` (default stored when missing) on the application machine, or Game when
+    // that machine has no such state (the menus are game states); false for Count. With `reset`, Count is written
+    // back.
     bool ReadAppState(Const::EStateExchange key, Const::EAppState defaultValue, bool reset);
 
     int LoadedGames() const { return m_LoadedGames; }

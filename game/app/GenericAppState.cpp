@@ -158,129 +158,116 @@ bool GenericAppState::OnUIInputField(const Ptr<Engine::InputField>& inputField, 
     return false;
 }
 
+namespace
+{
+
+// Registers each active control of one kind below `root` in `set` through `attach`; one already there is an error
+// line naming the kind ("button", "toggle", "inputfield") when logError.
+template <class T, class Attach>
+void RegisterControls(const Ptr<SceneObject>& root, std::vector<Ptr<T>>& set, std::string_view kind, bool logError,
+                      const Attach& attach)
+{
+    for (const Ptr<T>& control : ActiveControls<T>(root))
+    {
+        if (Holds(set, control))
+        {
+            if (logError)
+                QBTools::QBLog::LogRedWithContext("Error",
+                                                  "RegisterButtonsCallback() - Double " + std::string(kind) +
+                                                      " registration detected on: " + control->GetSceneObject()->Name(),
+                                                  control);
+            continue;
+        }
+        attach(control);
+        set.push_back(control);
+    }
+}
+
+// Takes each active control of one kind below `root` out of `set` through `detach`; one not there is an error line
+// when logError.
+template <class T, class Detach>
+void UnregisterControls(const Ptr<SceneObject>& root, std::vector<Ptr<T>>& set, std::string_view kind, bool logError,
+                        const Detach& detach)
+{
+    for (const Ptr<T>& control : ActiveControls<T>(root))
+    {
+        if (!Holds(set, control))
+        {
+            if (logError)
+                QBTools::QBLog::LogRedWithContext("Error",
+                                                  "UnregisterButtonsCallback() - Unregistered " + std::string(kind) +
+                                                      " detected on: " + control->GetSceneObject()->Name(),
+                                                  control);
+            continue;
+        }
+        std::erase(set, control);
+        detach(control);
+    }
+}
+
+} // namespace
+
 void GenericAppState::RegisterUICallback(const Ptr<SceneObject>& root, bool logError)
 {
     if (!root) return;
-    // The listeners hold the state and the control weakly: neither keeps the other alive.
+    // The listeners hold the state and the control weakly: neither keeps the other alive. Their token is the state,
+    // so that unregistering removes exactly them.
     const Engine::WeakPtr<GenericAppState> self = Ptr<GenericAppState>::FromThis(this);
-    for (const Ptr<Engine::Button>& button : ActiveControls<Engine::Button>(root))
-    {
-        if (Holds(m_RegisteredButtons, button))
+    RegisterControls<Engine::Button>(
+        root, m_RegisteredButtons, "button", logError,
+        [this, &self](const Ptr<Engine::Button>& button)
         {
-            if (logError)
-                QBTools::QBLog::LogRedWithContext(
-                    "Error",
-                    "RegisterButtonsCallback() - Double button registration detected on: " +
-                        button->GetSceneObject()->Name(),
-                    button);
-            continue;
-        }
-        const Engine::WeakPtr<Engine::Button> weak = button;
-        button->OnClick().Add(Engine::Delegate<void()>(this,
-                                                       [self, weak]
-                                                       {
-                                                           const Ptr<GenericAppState> state = self.Lock();
-                                                           const Ptr<Engine::Button> b = weak.Lock();
-                                                           if (state && b && !state->m_IsOver) state->OnUIButton(b);
-                                                       }));
-        m_RegisteredButtons.push_back(button);
-    }
-    for (const Ptr<Engine::Toggle>& toggle : ActiveControls<Engine::Toggle>(root))
-    {
-        if (Holds(m_RegisteredToggles, toggle))
-        {
-            if (logError)
-                QBTools::QBLog::LogRedWithContext(
-                    "Error",
-                    "RegisterButtonsCallback() - Double toggle registration detected on: " +
-                        toggle->GetSceneObject()->Name(),
-                    toggle);
-            continue;
-        }
-        const Engine::WeakPtr<Engine::Toggle> weak = toggle;
-        toggle->OnValueChanged().Add(Engine::Delegate<void(bool)>(this,
-                                                                  [self, weak](bool on)
-                                                                  {
-                                                                      const Ptr<GenericAppState> state = self.Lock();
-                                                                      const Ptr<Engine::Toggle> t = weak.Lock();
-                                                                      if (state && t && !state->m_IsOver)
-                                                                          state->OnUIToggle(t, on);
-                                                                  }));
-        m_RegisteredToggles.push_back(toggle);
-    }
-    for (const Ptr<Engine::InputField>& field : ActiveControls<Engine::InputField>(root))
-    {
-        if (Holds(m_RegisteredInputFields, field))
-        {
-            if (logError)
-                QBTools::QBLog::LogRedWithContext(
-                    "Error",
-                    "RegisterButtonsCallback() - Double inputfield registration detected on: " +
-                        field->GetSceneObject()->Name(),
-                    field);
-            continue;
-        }
-        const Engine::WeakPtr<Engine::InputField> weak = field;
-        field->OnEndEdit().Add(Engine::Delegate<void(const std::string&)>(this,
-                                                                          [self, weak](const std::string& text)
-                                                                          {
-                                                                              const Ptr<GenericAppState> state =
-                                                                                  self.Lock();
-                                                                              const Ptr<Engine::InputField> f =
-                                                                                  weak.Lock();
-                                                                              if (state && f && !state->m_IsOver)
-                                                                                  state->OnUIInputField(f, text);
-                                                                          }));
-        m_RegisteredInputFields.push_back(field);
-    }
+            const Engine::WeakPtr<Engine::Button> weak = button;
+            button->OnClick().Add(Engine::Delegate<void()>(this,
+                                                           [self, weak]
+                                                           {
+                                                               const Ptr<GenericAppState> state = self.Lock();
+                                                               const Ptr<Engine::Button> b = weak.Lock();
+                                                               if (state && b && !state->m_IsOver) state->OnUIButton(b);
+                                                           }));
+        });
+    RegisterControls<Engine::Toggle>(root, m_RegisteredToggles, "toggle", logError,
+                                     [this, &self](const Ptr<Engine::Toggle>& toggle)
+                                     {
+                                         const Engine::WeakPtr<Engine::Toggle> weak = toggle;
+                                         toggle->OnValueChanged().Add(Engine::Delegate<void(bool)>(
+                                             this,
+                                             [self, weak](bool on)
+                                             {
+                                                 const Ptr<GenericAppState> state = self.Lock();
+                                                 const Ptr<Engine::Toggle> t = weak.Lock();
+                                                 if (state && t && !state->m_IsOver) state->OnUIToggle(t, on);
+                                             }));
+                                     });
+    RegisterControls<Engine::InputField>(root, m_RegisteredInputFields, "inputfield", logError,
+                                         [this, &self](const Ptr<Engine::InputField>& field)
+                                         {
+                                             const Engine::WeakPtr<Engine::InputField> weak = field;
+                                             field->OnEndEdit().Add(Engine::Delegate<void(const std::string&)>(
+                                                 this,
+                                                 [self, weak](const std::string& text)
+                                                 {
+                                                     const Ptr<GenericAppState> state = self.Lock();
+                                                     const Ptr<Engine::InputField> f = weak.Lock();
+                                                     if (state && f && !state->m_IsOver) state->OnUIInputField(f, text);
+                                                 }));
+                                         });
 }
 
 void GenericAppState::UnregisterCallback(const Ptr<SceneObject>& root, bool logError)
 {
     if (!root) return;
-    for (const Ptr<Engine::Button>& button : ActiveControls<Engine::Button>(root))
-    {
-        if (!Holds(m_RegisteredButtons, button))
-        {
-            if (logError)
-                QBTools::QBLog::LogRedWithContext("Error",
-                                                  "UnregisterButtonsCallback() - Unregistered button detected on: " +
-                                                      button->GetSceneObject()->Name(),
-                                                  button);
-            continue;
-        }
-        std::erase(m_RegisteredButtons, button);
-        button->OnClick().Remove(Engine::Delegate<void()>(this, [] {}));
-    }
-    for (const Ptr<Engine::Toggle>& toggle : ActiveControls<Engine::Toggle>(root))
-    {
-        if (!Holds(m_RegisteredToggles, toggle))
-        {
-            if (logError)
-                QBTools::QBLog::LogRedWithContext("Error",
-                                                  "UnregisterButtonsCallback() - Unregistered toggle detected on: " +
-                                                      toggle->GetSceneObject()->Name(),
-                                                  toggle);
-            continue;
-        }
-        std::erase(m_RegisteredToggles, toggle);
-        toggle->OnValueChanged().Remove(Engine::Delegate<void(bool)>(this, [](bool) {}));
-    }
-    for (const Ptr<Engine::InputField>& field : ActiveControls<Engine::InputField>(root))
-    {
-        if (!Holds(m_RegisteredInputFields, field))
-        {
-            if (logError)
-                QBTools::QBLog::LogRedWithContext(
-                    "Error",
-                    "UnregisterButtonsCallback() - Unregistered inputfield detected on: " +
-                        field->GetSceneObject()->Name(),
-                    field);
-            continue;
-        }
-        std::erase(m_RegisteredInputFields, field);
-        field->OnEndEdit().Remove(Engine::Delegate<void(const std::string&)>(this, [](const std::string&) {}));
-    }
+    UnregisterControls<Engine::Button>(root, m_RegisteredButtons, "button", logError,
+                                       [this](const Ptr<Engine::Button>& button)
+                                       { button->OnClick().Remove(Engine::Delegate<void()>(this, [] {})); });
+    UnregisterControls<Engine::Toggle>(
+        root, m_RegisteredToggles, "toggle", logError,
+        [this](const Ptr<Engine::Toggle>& toggle)
+        { toggle->OnValueChanged().Remove(Engine::Delegate<void(bool)>(this, [](bool) {})); });
+    UnregisterControls<Engine::InputField>(
+        root, m_RegisteredInputFields, "inputfield", logError,
+        [this](const Ptr<Engine::InputField>& field)
+        { field->OnEndEdit().Remove(Engine::Delegate<void(const std::string&)>(this, [](const std::string&) {})); });
 }
 
 // ---- GUI ----
@@ -354,6 +341,10 @@ void GenericAppState::UnloadGui()
 {
     if (!m_GuiRoot) return;
     UnregisterCallback(m_GuiRoot, m_LogUnregisteredObjects);
+    // Controls hidden since their registration go with the GUI too: the sets keep nothing of it.
+    m_RegisteredButtons.clear();
+    m_RegisteredToggles.clear();
+    m_RegisteredInputFields.clear();
     Engine::Destroy(m_GuiRoot);
     m_GuiRoot = nullptr;
     m_ScalableNode = nullptr;

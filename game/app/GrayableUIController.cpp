@@ -1,6 +1,7 @@
 #include "game/app/GrayableUIController.h"
 
 #include "engine/render/Material.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 
 namespace VUDaza

@@ -1,5 +1,6 @@
 #include "game/app/SpriteSelector.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "framework/util/EngineExtensions.h"
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,23 @@ TEST(QuorvaneCommandLineTest, WithoutADisplayTheRunIsHeadless)
     EXPECT_EQ(unwritten.status, 1);
     EXPECT_EQ(unwritten.errors.rfind("quorvane: the screenshot '" + file + "/last.png' is not written: ", 0), 0u)
         << unwritten.errors;
+}
+
+TEST(QuorvaneCommandLineTest, TheDefaultRunGoesFromTheLaunchSceneToTheMapMenu)
+{
+    TempDir dir;
+    const Outcome outcome = RunQuorvane({"--frames", "30", "--width", "64", "--height", "32", "--data-dir", dir.Path(),
+                                         "--screenshot", dir.File("last.png")});
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output.find(" - Error - "), std::string::npos) << outcome.output;
+    EXPECT_TRUE(std::ifstream(dir.File("Saves/Controllers.json"))) << "the controllers file is written at start-up";
+    // The map menu's camera clears to its harbour blue (0.16, 0.36, 0.52).
+    const uint32_t pixel = ReadPng(dir.File("last.png")).At(32, 16);
+    const int channels[] = {static_cast<int>(pixel >> 24), static_cast<int>((pixel >> 16) & 0xFF),
+                            static_cast<int>((pixel >> 8) & 0xFF)};
+    const int expected[] = {41, 92, 133};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(channels[c], expected[c], 1) << "channel " << c;
 }
 
 } // namespace

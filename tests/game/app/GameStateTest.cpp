@@ -80,4 +80,19 @@ TEST_F(GameStateTest, AGameStateLeavesWhenUnloadingIsAskedForAndKeepsItsAnswerOt
     EXPECT_TRUE(menu->IsOver());
 }
 
+TEST_F(GameStateTest, BackToMenuEndsTheGameMachineAndTheGameStartsAgainOnTheMapMenu)
+{
+    const Engine::Ptr<GameAppState> first = GameAppState::ActiveInstance();
+    first->BackToMenu();
+    for (int i = 0; i < 120 && GameAppState::ActiveInstance() == first; ++i)
+        RunFrames(1);
+    EXPECT_FALSE(first->Active()) << "the game state left once its machine was over";
+    for (int i = 0; i < 10 && !GameAppState::ActiveInstance(); ++i)
+        RunFrames(1);
+    ASSERT_TRUE(GameAppState::ActiveInstance());
+    RunFrames(2);
+    EXPECT_EQ(Top(), Engine::Value(EAppState::MainMenu));
+    EXPECT_EQ(Main::ApplicationFsm()->TopStateReference(), Engine::Value(EAppState::Game));
+}
+
 } // namespace

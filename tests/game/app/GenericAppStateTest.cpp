@@ -60,7 +60,7 @@ public:
     }
     bool OnUIButton(const Ptr<Engine::Button>& button) override
     {
-        GenericAppState::OnUIButton(button);
+        if (GenericAppState::OnUIButton(button)) return true;
         pressed.push_back(button->GetSceneObject()->Name());
         return true;
     }
@@ -69,6 +69,18 @@ public:
     void SetOver() { m_IsOver = true; }
 
     std::vector<std::string> pressed;
+};
+
+// A renderer that handles every button.
+class RecordingRenderer : public VUDaza::StateRenderer
+{
+public:
+    bool OnUIButton(const Ptr<Engine::Button>& button) override
+    {
+        handled.push_back(button->GetSceneObject()->Name());
+        return true;
+    }
+    std::vector<std::string> handled;
 };
 
 class GenericAppStateTest : public QuorvaneTest::PlayerTest
@@ -159,6 +171,27 @@ TEST_F(GenericAppStateTest, OnlyActiveButtonsReachTheStateAndNeverWhileItIsOver)
     EXPECT_THAT(m_State->pressed, testing::ElementsAre("Play", "Play"));
     EXPECT_THAT(sounds, testing::IsEmpty()) << "no click sound either";
     GenericAppState::PlayButtonSound() = nullptr;
+}
+
+TEST_F(GenericAppStateTest, AnActiveStateRendererGetsTheButtonBeforeTheState)
+{
+    EnterScreen();
+    const Ptr<RecordingRenderer> renderer =
+        m_State->AddStateRenderer<RecordingRenderer>(m_State->GuiRoot()->NodePtr(), "Later");
+    ASSERT_EQ(renderer->Root(), Find("Later")->NodePtr());
+    ASSERT_TRUE(QuorvaneTest::PressButton(*m_Player, "Play"));
+    EXPECT_THAT(m_State->pressed, testing::ElementsAre("Play")) << "a renderer whose root is hidden is skipped";
+    EXPECT_THAT(renderer->handled, testing::IsEmpty());
+
+    Find("Later")->SetActive(true);
+    ASSERT_TRUE(QuorvaneTest::PressButton(*m_Player, "Play"));
+    EXPECT_THAT(renderer->handled, testing::ElementsAre("Play"));
+    EXPECT_THAT(m_State->pressed, testing::ElementsAre("Play"));
+
+    m_State->RemoveStateRenderers();
+    EXPECT_TRUE(m_State->StateRenderers().empty());
+    ASSERT_TRUE(QuorvaneTest::PressButton(*m_Player, "Play"));
+    EXPECT_THAT(m_State->pressed, testing::ElementsAre("Play", "Play"));
 }
 
 TEST_F(GenericAppStateTest, TheBackgroundBehaviourDecidesWhatTheGuiDoesUnderAnotherState)

@@ -5,6 +5,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RichTextLabel.h"
+#include "framework/assets/AssetManager.h"
+#include "framework/assets/EResourcePath.h"
 #include "framework/core/FSM.h"
 #include "game/app/ErrorPopUp.h"
 #include "game/app/GameAppState.h"
@@ -102,6 +104,26 @@ TEST_F(PopUpTest, TwoCallsInOneFrameFillOnePopupAndAShownOneGetsAnotherOnTop)
     ASSERT_EQ(m_Root->PopUps().size(), 2u);
     EXPECT_EQ(Top(), Engine::Value("PopUp1"));
     EXPECT_EQ(Main::ApplicationFsm()->GetStackState(1)->Reference(), Engine::Value("PopUp0"));
+}
+
+TEST_F(PopUpTest, AMissingVariantShowsThePlainPopupAndNoTemplateAtAllLetsThePopupGo)
+{
+    int exits = 0;
+    Main::PopUpInfo(
+        "Cheating is not playing", [&] { ++exits; }, "NoSuchVariantPopUp");
+    RunFrames(1);
+    EXPECT_TRUE(m_Log.Contains("NoSuchVariantPopUp is invalid"));
+    EXPECT_EQ(ShownText(), "Cheating is not playing") << "shown with the template PopUp";
+    ASSERT_TRUE(QuorvaneTest::PressButton(*m_Player, "Close"));
+    RunFrames(1);
+    EXPECT_EQ(exits, 1);
+
+    // Without any template the popup cannot be closed: it goes by itself and the game gets its frames back.
+    QBTools::AssetManager::AddFolder(Engine::Value(QBTools::EResourcePath::UI), "Nowhere");
+    Main::PopUpInfo("lost", [&] { ++exits; });
+    RunFrames(3);
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(Top(), Engine::Value(Const::EAppState::Game));
 }
 
 TEST_F(PopUpTest, ALinkWithAMailAddressOpensTheMailComposer)

@@ -8,14 +8,18 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectNode.h"
+#include "engine/ui/RichTextLabel.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "framework/data/localization/UIWrapper.h"
 #include "game/app/ButtonActivator.h"
 #include "game/app/QBDropdown.h"
+#include "game/app/RichTextLinkHandler.h"
 #include "game/app/SpriteSelector.h"
 #include "game/app/UIWrapperInitializer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UiBuilder.h"
+#include "tests/support/UiPointer.h"
 
 #include <gmock/gmock.h>
 
@@ -149,6 +153,32 @@ TEST_F(WidgetsTest, TheInstallerAnswersTheFiveHooksFromTheEventSystem)
 
     EXPECT_FALSE(UIWrapper::GetVerticalLayoutGroupContainer()(SceneObject::Create("Flat")));
     EXPECT_TRUE(m_Log.Contains("gameObject.VerticalLayoutGroup is invalid"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(WidgetsTest, RichTextLinkHandlerReportsTheLinkUnderAClick)
+{
+    QuorvaneTest::Ui::MakeEventSystem();
+    const Ptr<SceneObject> canvas = QuorvaneTest::Ui::MakeCanvas()->GetSceneObject();
+    const Ptr<SceneObject> text = QuorvaneTest::Ui::MakeRect("Text", canvas, {0, 0}, {600, 200});
+    const Ptr<Engine::RichTextLabel> label = text->AddComponent<Engine::RichTextLabel>();
+    label->SetFontSize(40);
+    label->SetAlignment(Engine::TextAnchor::UpperLeft);
+    label->SetText("<link=\"https://example.org/a\">Partners</link>");
+    const Ptr<RichTextLinkHandler> handler = text->AddComponent<RichTextLinkHandler>();
+    std::vector<std::string> clicked;
+    handler->OnLinkClicked = [&](const std::string& link) { clicked.push_back(link); };
+    RunFrames(1);
+
+    // The first word of the label, then a point of the label far from any link.
+    const Engine::Vector2 centre = QuorvaneTest::ScreenCenter(*Engine::RectNode::Of(*text));
+    QuorvaneTest::Tap(*m_Player, centre + Engine::Vector2(-280, 80));
+    QuorvaneTest::Tap(*m_Player, centre + Engine::Vector2(250, -80));
+    EXPECT_THAT(clicked, testing::ElementsAre("https://example.org/a"));
 }
 
 } // namespace
