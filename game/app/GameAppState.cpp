@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "framework/core/Finder.h"
+#include "game/app/AdaptativePerfComp.h"
 #include "game/app/GameState.h"
 #include "game/app/LoadingState.h"
 #include "game/app/Main.h"
@@ -125,6 +126,8 @@ bool GameAppState::ReadAppState(EStateExchange key, EAppState defaultValue, bool
 void GameAppState::BackgroundUpdate()
 {
     ProjectAppState::BackgroundUpdate();
+    // Under an application popup nothing of the game moves: keep the saving frame rate.
+    AdaptativePerfComp::DontNeedPerfs();
 }
 
 bool GameAppState::OnUIButton(const Engine::Ptr<Engine::Button>& button)

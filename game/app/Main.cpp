@@ -12,6 +12,7 @@
 #include "framework/input/Uninput.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/util/EngineExtensions.h"
+#include "game/app/AdaptativePerfComp.h"
 #include "game/app/DC_Editor.h"
 #include "game/app/DC_Launcher.h"
 #include "game/app/ErrorPopUp.h"
@@ -94,6 +95,7 @@ void Main::OnFirstFrame()
     MobileMain::OnFirstFrame();
     const Engine::Ptr<QBTools::QBObject> container = ComponentContainer();
     container->AddQBComponent<QBAds>(true);
+    container->AddQBComponent<AdaptativePerfComp>(true);
     LevelDesignTBL::Init();
     SoundVolumeTBL::Init();
     SettingsTBL::Init();

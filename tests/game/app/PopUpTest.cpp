@@ -8,9 +8,11 @@
 #include "framework/assets/AssetManager.h"
 #include "framework/assets/EResourcePath.h"
 #include "framework/core/FSM.h"
+#include "game/app/AdaptativePerfComp.h"
 #include "game/app/ErrorPopUp.h"
 #include "game/app/GameAppState.h"
 #include "game/app/Main.h"
+#include "game/data/MainSave.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UiPointer.h"
 
@@ -42,7 +44,11 @@ protected:
         RunFrames(3);
         m_Root = FindRoot();
     }
-    ~PopUpTest() override { Main::ResetForTests(); }
+    ~PopUpTest() override
+    {
+        Main::ResetForTests();
+        AdaptativePerfComp::ResetForTests();
+    }
 
     static Ptr<Main> FindRoot()
     {
@@ -88,6 +94,22 @@ TEST_F(PopUpTest, ActionsDecideTheButtonsAndTheChosenOneRunsBeforeTheExitAction)
     RunFrames(1);
     EXPECT_EQ(Top(), Engine::Value("PopUp0")) << "a popup that left is reused";
     EXPECT_THAT(ShownButtons(), testing::ElementsAre("Close")) << "every popup can be closed";
+}
+
+TEST_F(PopUpTest, UnderAnApplicationPopupTheGameVetoesTheFullFrameRate)
+{
+    ASSERT_TRUE(m_Root);
+    MainSave::SetBattery(Const::EBattery::Adaptative);
+    AdaptativePerfComp::NeedPerfs();
+    RunFrames(1);
+    EXPECT_TRUE(AdaptativePerfComp::CurrentPerfNeed()) << "the game in front: a request is granted";
+
+    Main::PopUpInfo("covered");
+    RunFrames(2);
+    ASSERT_EQ(Top(), Engine::Value("PopUp0"));
+    AdaptativePerfComp::NeedPerfs();
+    RunFrames(1);
+    EXPECT_FALSE(AdaptativePerfComp::CurrentPerfNeed()) << "the game behind the popup vetoed it";
 }
 
 TEST_F(PopUpTest, TwoCallsInOneFrameFillOnePopupAndAShownOneGetsAnotherOnTop)

@@ -5,17 +5,20 @@
 #include "framework/core/FSM.h"
 #include "framework/core/FSMState.h"
 #include "framework/data/files/IO.h"
+#include "game/app/AdaptativePerfComp.h"
 #include "game/app/Const.h"
 #include "game/app/DC_Launcher.h"
 #include "game/app/GameAppState.h"
 #include "game/app/LoadingState.h"
 #include "game/app/Main.h"
+#include "game/app/QBAds.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,6 +58,16 @@ TEST_F(StartUpTest, TheLaunchSceneReachesTheMapMenuInTheFrameAfterTheGameEntered
     ASSERT_TRUE(application);
     EXPECT_EQ(application->TopStateReference(), Engine::Value(EAppState::Game));
     EXPECT_EQ(GameFsm()->States().Count(), 15);
+    // The root's first frame added the ads facade, then the adaptive frame rate.
+    const std::vector<Engine::Ptr<QBTools::QBObject>>& services =
+        QBTools::MobileMain::Instance()->ComponentContainer()->QBComponents();
+    const auto ads =
+        std::find_if(services.begin(), services.end(), [](const auto& c) { return c.template As<QBAds>(); });
+    const auto perf = std::find_if(services.begin(), services.end(),
+                                   [](const auto& c) { return c.template As<AdaptativePerfComp>(); });
+    ASSERT_NE(ads, services.end());
+    ASSERT_NE(perf, services.end());
+    EXPECT_LT(ads, perf);
     const Engine::Ptr<LoadingState> loading =
         GameAppState::ActiveInstance()->GetGameFsmState<LoadingState>(Engine::Value(EGameState::Loading), 0);
     ASSERT_TRUE(loading);
