@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutPass.h"
@@ -74,6 +75,14 @@ bool Canvas::IsRootCanvas() const
 
 Canvas* Canvas::RootCanvas()
 {
+    RefreshCaches();
+    return m_RootCache;
+}
+
+void Canvas::RefreshCaches()
+{
+    const uint64_t version = World::Get().HierarchyVersion();
+    if (m_CacheVersion == version) return;
     Canvas* root = this;
     const SceneObject* o = Owner();
     while (o)
@@ -88,7 +97,9 @@ Canvas* Canvas::RootCanvas()
                 break;
             }
     }
-    return root;
+    m_RootCache = root;
+    m_ScalerCache = GetComponent<CanvasScaler>().Get();
+    m_CacheVersion = version;
 }
 
 Engine::RenderMode Canvas::EffectiveRenderMode()
@@ -104,7 +115,8 @@ float Canvas::ScaleFactor()
     Canvas* root = RootCanvas();
     if (root != this) return root->ScaleFactor();
     if (EffectiveRenderMode() == Engine::RenderMode::WorldSpace) return 1.0f;
-    const Ptr<CanvasScaler> scaler = GetComponent<CanvasScaler>();
+    RefreshCaches();
+    const CanvasScaler* scaler = m_ScalerCache;
     if (!scaler || !scaler->IsActiveAndEnabled()) return 1.0f;
     return scaler->ComputeScaleFactor(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
 }

@@ -26,6 +26,8 @@
 namespace Engine
 {
 
+class CanvasScaler;
+
 class RectNode;
 void RegisterUiTypes();
 
@@ -93,6 +95,13 @@ private:
     Ptr<Camera> m_WorldCamera;
     float m_PlaneDistance = 100.0f;
     uint64_t m_EnableSerial = 0;
+    // The root canvas and this canvas's scaler, found again only when the world's hierarchy changed (canvases
+    // are asked for them several times a frame, and finding them walks the ancestors' components).
+    Canvas* m_RootCache = nullptr;
+    CanvasScaler* m_ScalerCache = nullptr;
+    uint64_t m_CacheVersion = ~uint64_t{0};
+
+    void RefreshCaches();
 };
 
 } // namespace Engine
