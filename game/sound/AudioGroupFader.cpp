@@ -51,7 +51,8 @@ void AudioGroupFader::FadeVolume(const Engine::Ptr<Engine::AudioMixer>& mixer, s
                                  float initialVolume, float targetVolume, float t)
 {
     if (!mixer) return;
-    const float gain = initialVolume + (targetVolume - initialVolume) * Engine::Mathf::Clamp01(t);
+    // Exact at both ends: t = 1 writes the target itself.
+    const float gain = std::lerp(initialVolume, targetVolume, Engine::Mathf::Clamp01(t));
     // A gain of 0 or less is silence (log10 would give -inf or NaN).
     const float decibels = gain > 0.0f ? 20.0f * std::log10(gain) : Engine::AudioMixerGroup::c_SilenceDecibels;
     mixer->SetParameter(volumeParameter, decibels);

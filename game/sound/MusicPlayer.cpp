@@ -10,6 +10,7 @@
 #include "game/sound/AudioClipProvider.h"
 #include "game/sound/AudioPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -19,12 +20,12 @@ namespace VUDaza
 namespace
 {
 
-// One easing step towards `wanted`; lands on it once a step no longer moves the value (float rounding would
-// otherwise leave it one step short for ever).
+// One easing step towards `wanted`. It lands on it once within a millionth (of 1 or of the target): the gap would
+// otherwise shrink for thousands of frames, each one writing the mixer.
 float Ease(float current, float wanted)
 {
     const float next = current + (wanted - current) * MusicPlayer::c_EasingRate;
-    return next == current ? wanted : next;
+    return std::abs(wanted - next) <= 1e-6f * std::max(1.0f, std::abs(wanted)) ? wanted : next;
 }
 
 } // namespace
