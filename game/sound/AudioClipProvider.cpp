@@ -2,6 +2,7 @@
 
 #include "framework/assets/AssetLoader.h"
 #include "framework/core/QBLog.h"
+#include "game/sound/AudioComponentRegistration.h"
 
 namespace VUDaza
 {
@@ -31,16 +32,7 @@ Engine::Event<const Engine::Value&, const std::string&>& AudioClipProvider::OnAu
 void AudioClipProvider::Initialize()
 {
     QBObject::Initialize();
-    if (s_Instance() && s_Instance().Get() != this)
-    {
-        // NOTE: leaving the parent shuts this object down; nothing may follow.
-        if (const Engine::Ptr<QBObject> parent = QBParent())
-            parent->RemoveQBComponent(Engine::Ptr<QBObject>::FromThis(this));
-        QBTools::QBLog::Log(
-            "Error", "AudioClipProvider.Initialize() failed, an other instance of the AudioPlayer already exists");
-        return;
-    }
-    s_Instance() = Engine::Ptr<AudioClipProvider>::FromThis(this);
+    RegisterAudioComponent(*this, s_Instance(), "AudioClipProvider");
 }
 
 void AudioClipProvider::Shutdown()

@@ -37,31 +37,11 @@ void AudioFader::FadeVolume(const Engine::Ptr<Engine::AudioSource>& source, cons
     }
 }
 
-Engine::Ptr<QBTools::QBTimer> AudioFader::GetQBTimer()
-{
-    if (!m_AvailableTimers.empty())
-    {
-        Engine::Ptr<QBTools::QBTimer> timer = std::move(m_AvailableTimers.back());
-        m_AvailableTimers.pop_back();
-        return timer;
-    }
-    return AddQBComponent<QBTools::QBTimer>(true);
-}
-
-void AudioFader::Release(const Engine::Ptr<QBTools::QBTimer>& timer)
-{
-    if (!timer) return;
-    // The handlers hold the faded source: an idle timer lets it go.
-    timer->SetValue.Clear();
-    timer->OnEnd.Clear();
-    m_AvailableTimers.push_back(timer);
-}
-
 void AudioFader::Shutdown()
 {
-    QBObject::Shutdown();
+    AudioTimerPool::Shutdown();
     RemoveQBComponents<QBTools::QBTimer>();
-    m_AvailableTimers.clear();
+    ForgetIdleTimers();
 }
 
 } // namespace VUDaza

@@ -1,18 +1,15 @@
 #pragma once
-// AudioFader: fades audio sources out over unscaled time, one child QBTimer per fade, idle timers kept for reuse.
+// AudioFader: fades audio sources out over unscaled time, one pooled timer per fade (AudioTimerPool).
 // Main thread only.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Delegate.h"
-#include "framework/core/QBObject.h"
-#include "framework/util/QBTimer.h"
-
-#include <vector>
+#include "game/sound/AudioTimerPool.h"
 
 namespace VUDaza
 {
 
-class AudioFader : public QBTools::QBObject
+class AudioFader : public AudioTimerPool
 {
 public:
     using OnEndDlg = Engine::Delegate<void()>;
@@ -24,18 +21,8 @@ public:
     // to the idle timers.
     void FadeVolume(const Engine::Ptr<Engine::AudioSource>& source, const Engine::Ptr<QBTools::QBTimer>& timer,
                     float volume);
-    // An idle timer, or a new active child one.
-    Engine::Ptr<QBTools::QBTimer> GetQBTimer();
-
     // The base shutdown, then every timer is removed.
     void Shutdown() override;
-
-    size_t IdleTimerCount() const { return m_AvailableTimers.size(); }
-
-private:
-    void Release(const Engine::Ptr<QBTools::QBTimer>& timer);
-
-    std::vector<Engine::Ptr<QBTools::QBTimer>> m_AvailableTimers;
 };
 
 } // namespace VUDaza

@@ -38,11 +38,7 @@ void AudioGroupFader::Fade(const Engine::Ptr<Engine::AudioMixer>& mixer, std::st
         [this, raw, onEnd]
         {
             if (onEnd) onEnd();
-            Engine::Ptr<QBTools::QBTimer> idle = Engine::Ptr<QBTools::QBTimer>::FromThis(raw);
-            // The handlers hold the mixer: an idle timer lets it go.
-            idle->SetValue.Clear();
-            idle->OnEnd.Clear();
-            m_AvailableTimers.push_back(std::move(idle));
+            Release(Engine::Ptr<QBTools::QBTimer>::FromThis(raw));
         });
     timer->StartTimer(duration, QBTools::ETimerStyle::Linear, true, QBTools::EDeltaTime::Unscaled);
 }
@@ -56,17 +52,6 @@ void AudioGroupFader::FadeVolume(const Engine::Ptr<Engine::AudioMixer>& mixer, s
     // A gain of 0 or less is silence (log10 would give -inf or NaN).
     const float decibels = gain > 0.0f ? 20.0f * std::log10(gain) : Engine::AudioMixerGroup::c_SilenceDecibels;
     mixer->SetParameter(volumeParameter, decibels);
-}
-
-Engine::Ptr<QBTools::QBTimer> AudioGroupFader::GetQBTimer()
-{
-    if (!m_AvailableTimers.empty())
-    {
-        Engine::Ptr<QBTools::QBTimer> timer = std::move(m_AvailableTimers.back());
-        m_AvailableTimers.pop_back();
-        return timer;
-    }
-    return AddQBComponent<QBTools::QBTimer>(true);
 }
 
 } // namespace VUDaza

@@ -1,21 +1,19 @@
 #pragma once
 // AudioGroupFader: fades an exposed volume parameter of an audio mixer (decibels) in or out over unscaled time, one
-// child QBTimer per fade, idle timers kept for reuse. A linear fade from gain a to gain b writes
+// pooled timer per fade (AudioTimerPool). A linear fade from gain a to gain b writes
 // 20 x log10(a + (b - a) x t); gains stop at c_MinGain (-80 dB, silence). Main thread only.
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Delegate.h"
-#include "framework/core/QBObject.h"
-#include "framework/util/QBTimer.h"
+#include "game/sound/AudioTimerPool.h"
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace VUDaza
 {
 
-class AudioGroupFader : public QBTools::QBObject
+class AudioGroupFader : public AudioTimerPool
 {
 public:
     using OnEndDlg = Engine::Delegate<void()>;
@@ -32,16 +30,10 @@ public:
     // Writes the gain at `t` (clamped to [0, 1]) of the way from `initialVolume` to `targetVolume`, in decibels.
     static void FadeVolume(const Engine::Ptr<Engine::AudioMixer>& mixer, std::string_view volumeParameter,
                            float initialVolume, float targetVolume, float t);
-    // An idle timer, or a new active child one.
-    Engine::Ptr<QBTools::QBTimer> GetQBTimer();
-
-    size_t IdleTimerCount() const { return m_AvailableTimers.size(); }
 
 private:
     void Fade(const Engine::Ptr<Engine::AudioMixer>& mixer, std::string_view volumeParameter, float initialVolume,
               float targetVolume, float duration, const OnEndDlg& onEnd);
-
-    std::vector<Engine::Ptr<QBTools::QBTimer>> m_AvailableTimers;
 };
 
 } // namespace VUDaza

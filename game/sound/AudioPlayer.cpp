@@ -5,6 +5,7 @@
 #include "framework/util/EngineExtensions.h"
 #include "game/data/MainSave.h"
 #include "game/sound/AudioClipProvider.h"
+#include "game/sound/AudioComponentRegistration.h"
 #include "game/sound/AudioFader.h"
 #include "game/sound/AudioSourceAndProperties.h"
 #include "game/sound/AudioSourceProvider.h"
@@ -40,18 +41,7 @@ void AudioPlayer::Initialize()
     QBTools::EngineExtensions::IsValid(m_AudioSourceProvider, "AudioPlayer.AudioSourceProvider");
     m_AudioFader = FindQBBrother<AudioFader>();
     QBTools::EngineExtensions::IsValid(m_AudioFader, "AudioPlayer.AudioSourceProvider");
-    if (s_Instance() && s_Instance().Get() != this)
-    {
-        m_AudioSourceProvider = nullptr;
-        m_AudioFader = nullptr;
-        // NOTE: leaving the parent shuts this object down; nothing may follow.
-        if (const Engine::Ptr<QBObject> parent = QBParent())
-            parent->RemoveQBComponent(Engine::Ptr<QBObject>::FromThis(this));
-        QBTools::QBLog::Log("Error",
-                            "AudioPlayer.Initialize() failed, an other instance of the AudioPlayer already exists");
-        return;
-    }
-    s_Instance() = Engine::Ptr<AudioPlayer>::FromThis(this);
+    RegisterAudioComponent(*this, s_Instance(), "AudioPlayer");
 }
 
 void AudioPlayer::Shutdown()

@@ -8,6 +8,7 @@
 #include "game/app/QBPlatform.h"
 #include "game/data/SoundVolumeTBL.h"
 #include "game/sound/AudioClipProvider.h"
+#include "game/sound/AudioComponentRegistration.h"
 #include "game/sound/AudioPlayer.h"
 
 #include <algorithm>
@@ -45,16 +46,7 @@ float& MusicPlayer::s_WantedLowpassFrequency()
 void MusicPlayer::Initialize()
 {
     QBObject::Initialize();
-    if (s_Instance() && s_Instance().Get() != this)
-    {
-        // NOTE: leaving the parent shuts this object down; nothing may follow.
-        if (const Engine::Ptr<QBObject> parent = QBParent())
-            parent->RemoveQBComponent(Engine::Ptr<QBObject>::FromThis(this));
-        QBTools::QBLog::Log("Error",
-                            "MusicPlayer.Initialize() failed, an other instance of the AudioPlayer already exists");
-        return;
-    }
-    s_Instance() = Engine::Ptr<MusicPlayer>::FromThis(this);
+    if (!RegisterAudioComponent(*this, s_Instance(), "MusicPlayer")) return;
     m_AudioGroupFader = AddQBComponent<AudioGroupFader>(true);
     m_RandomMusics = AddQBComponent<QBTools::BufferedRandom<MusicReference>>(true);
     m_MusicTimer = AddQBComponent<QBTools::QBTimer>(true);
