@@ -5,6 +5,7 @@
 #include "framework/assets/EBundle.h"
 #include "framework/core/QBLog.h"
 #include "game/app/DC_Editor.h"
+#include "game/app/Main.h"
 #include "game/app/QBPlatform.h"
 #include "game/data/SoundVolumeTBL.h"
 #include "game/sound/AudioClipProvider.h"
@@ -123,6 +124,7 @@ void MusicPlayer::FrameUpdate()
             m_AcutalMusicVolume > 0.0f ? 20.0f * std::log10(m_AcutalMusicVolume) : c_MinMusicVolumeDecibels;
         if (m_MasterMixer) m_MasterMixer->SetParameter("MusicVolume", std::max(decibels, c_MinMusicVolumeDecibels));
     }
+    if (Main::CanCheatGame() && Engine::Input::GetKeyDown(Engine::KeyCode::M)) PlayNextMusic();
 }
 
 bool MusicPlayer::MayPlayMusic(const Engine::Value& reference)

@@ -61,7 +61,7 @@ public:
     void Initialize() override;
     // Stops the music timer without its end callback, then the base shutdown; the registration is dropped.
     void Shutdown() override;
-    // The easings, then the developer key.
+    // The easings, then the developer key: M (while Main::CanCheatGame) starts the next music at once.
     void FrameUpdate() override;
 
     // Starts a cycle over the musics that preload (the first at once); an empty list ends the cycle with a final fade.

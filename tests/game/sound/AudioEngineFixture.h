@@ -13,6 +13,7 @@
 #include "framework/assets/EBundle.h"
 #include "framework/data/sheets/TBL.h"
 #include "game/app/DC_Editor.h"
+#include "game/app/DC_Launcher.h"
 #include "game/app/QBPlatform.h"
 #include "game/data/MainSave.h"
 #include "game/data/SoundVolumeTBL.h"
@@ -61,6 +62,7 @@ protected:
         VUDaza::MainSave::ResetForTests();
         VUDaza::QBPlatform::ResetForTests();
         VUDaza::DC_Editor::ResetForTests();
+        VUDaza::DC_Launcher::ResetForTests();
         VUDaza::SoundVolumeTBL::ResetForTests();
         QBTools::TBL::ResetForTests();
         QBTools::AssetBundleLoader::ResetForTests();

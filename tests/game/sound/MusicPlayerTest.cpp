@@ -251,6 +251,25 @@ TEST_F(MusicPlayerTest, TheNextMusicCanBeForced)
     EXPECT_TRUE(Music().MusicTimer()->IsRunning()) << "the one after is timed again";
 }
 
+TEST_F(MusicPlayerTest, TheDeveloperKeyMStartsTheNextMusicWhileTheGameGateAllows)
+{
+    StartEngine();
+    VUDaza::DC_Launcher::Inst()->m_EasyCheat = true;
+    MusicPlayer::CycleMusic(Musics({"Low", "High"}));
+    auto& backend = static_cast<Engine::HeadlessBackend&>(m_Player->GetBackend());
+    backend.PressKey(Engine::KeyCode::M);
+    RunFrames(1);
+    backend.ReleaseKey(Engine::KeyCode::M);
+    RunFrames(1);
+    EXPECT_EQ(m_Played.size(), 1u) << "C is not held: the gate is shut";
+    backend.PressKey(Engine::KeyCode::C);
+    backend.PressKey(Engine::KeyCode::M);
+    RunFrames(1);
+    EXPECT_EQ(m_Played.size(), 2u);
+    RunFrames(1);
+    EXPECT_EQ(m_Played.size(), 2u) << "once per press";
+}
+
 TEST_F(MusicPlayerTest, TheAmbienceLoopsOnItsOwnSlotAndIsReplaced)
 {
     StartEngine();
