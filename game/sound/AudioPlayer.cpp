@@ -4,6 +4,7 @@
 #include "framework/core/QBLog.h"
 #include "framework/util/EngineExtensions.h"
 #include "game/data/MainSave.h"
+#include "game/gameplay/BaseSceneManager.h"
 #include "game/sound/AudioClipProvider.h"
 #include "game/sound/AudioComponentRegistration.h"
 #include "game/sound/AudioFader.h"
@@ -41,12 +42,16 @@ void AudioPlayer::Initialize()
     QBTools::EngineExtensions::IsValid(m_AudioSourceProvider, "AudioPlayer.AudioSourceProvider");
     m_AudioFader = FindQBBrother<AudioFader>();
     QBTools::EngineExtensions::IsValid(m_AudioFader, "AudioPlayer.AudioSourceProvider");
-    RegisterAudioComponent(*this, s_Instance(), "AudioPlayer");
+    if (!RegisterAudioComponent(*this, s_Instance(), "AudioPlayer")) return;
+    BaseSceneManager::OnLevelCreated().Add(Engine::Delegate<void()>::Bind(this, &AudioPlayer::OnLevelCreated));
 }
 
 void AudioPlayer::Shutdown()
 {
     QBObject::Shutdown();
+    // The scene manager's events outlive the player.
+    BaseSceneManager::OnLevelCreated().Remove(Engine::Delegate<void()>::Bind(this, &AudioPlayer::OnLevelCreated));
+    BaseSceneManager::OnPause().Remove(Engine::Delegate<void(bool)>::Bind(this, &AudioPlayer::OnGamePaused));
     m_AudioSourceToProperties.clear();
     m_SoundTypeToAudioSource.clear();
     m_AudioSourceProvider = nullptr;
@@ -224,7 +229,10 @@ Engine::Hashtable AudioPlayer::GetDefaultSoundTypeVolumes()
 
 void AudioPlayer::OnLevelCreated()
 {
-    // Joined to the scene manager's pause once that manager raises its level events.
+    // Once per level: a level created twice before a scene manager empties OnPause would pause every sound twice.
+    const auto paused = Engine::Delegate<void(bool)>::Bind(this, &AudioPlayer::OnGamePaused);
+    BaseSceneManager::OnPause().Remove(paused);
+    BaseSceneManager::OnPause().Add(paused);
 }
 
 void AudioPlayer::OnGamePaused(bool pauseResume)

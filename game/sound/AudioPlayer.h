@@ -67,9 +67,10 @@ public:
     static ClipEvent& OnAudioClipStoped();
 
     // Finds its brothers AudioSourceProvider and AudioFader, then registers (or leaves its parent with an "Error"
-    // line when a player is registered already).
+    // line when a player is registered already) and follows BaseSceneManager::OnLevelCreated.
     void Initialize() override;
-    // The base shutdown; the plays in progress are forgotten, as are the provider and the fader.
+    // The base shutdown; the plays in progress are forgotten, as are the provider, the fader and the scene
+    // manager's events.
     void Shutdown() override;
 
     // The clip "Sounds/<path>" of the package (AudioClipProvider), played; the playing source, or none.
@@ -94,7 +95,7 @@ public:
     // float 1.0. The main save declares it as the default of its volumes.
     static Engine::Hashtable GetDefaultSoundTypeVolumes();
 
-    // A new level: OnGamePaused follows the map's pause from then on.
+    // A new level: OnGamePaused follows the map's pause (BaseSceneManager::OnPause) from then on.
     void OnLevelCreated();
     // On pause the music is lowered (MusicPlayer::FadeMusicVolume 0.5) and the other sounds hold; on resume the music
     // goes back to full volume without low-pass and the other sounds go on.

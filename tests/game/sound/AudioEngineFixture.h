@@ -17,6 +17,7 @@
 #include "game/app/QBPlatform.h"
 #include "game/data/MainSave.h"
 #include "game/data/SoundVolumeTBL.h"
+#include "game/gameplay/BaseSceneManager.h"
 #include "game/sound/AudioClipProvider.h"
 #include "game/sound/AudioFader.h"
 #include "game/sound/AudioManager.h"
@@ -63,6 +64,7 @@ protected:
         VUDaza::QBPlatform::ResetForTests();
         VUDaza::DC_Editor::ResetForTests();
         VUDaza::DC_Launcher::ResetForTests();
+        VUDaza::BaseSceneManager::ResetForTests();
         VUDaza::SoundVolumeTBL::ResetForTests();
         QBTools::TBL::ResetForTests();
         QBTools::AssetBundleLoader::ResetForTests();

@@ -276,6 +276,33 @@ TEST_F(AudioPlayerTest, ThePauseHoldsSoundsAndLowersTheMusic)
     EXPECT_GT(hum->Time(), held);
 }
 
+TEST_F(AudioPlayerTest, EachLevelFollowsTheMapsPauseOnce)
+{
+    StartEngine();
+    const auto hum = Play("Hum");
+    RunFrames(4);
+    VUDaza::BaseSceneManager::Pause(true);
+    EXPECT_EQ(Player().FindRecord(hum)->State, EAudioSourceState::Playing) << "no level yet";
+    VUDaza::BaseSceneManager::Pause(false);
+
+    VUDaza::BaseSceneManager::SendOnLevelCreatedEvent();
+    VUDaza::BaseSceneManager::SendOnLevelCreatedEvent();
+    EXPECT_EQ(VUDaza::BaseSceneManager::OnPause().Count(), 1u) << "one listener however many levels";
+    VUDaza::BaseSceneManager::Pause(true);
+    EXPECT_EQ(Player().FindRecord(hum)->State, EAudioSourceState::Paused);
+    EXPECT_FALSE(hum->IsPlaying());
+    VUDaza::BaseSceneManager::Pause(false);
+    EXPECT_EQ(Player().FindRecord(hum)->State, EAudioSourceState::Playing);
+
+    // The engine gone, the events it followed are left alone.
+    Engine::Destroy(m_Engine->GetSceneObject());
+    RunFrames(1);
+    EXPECT_TRUE(VUDaza::BaseSceneManager::OnPause().IsEmpty());
+    EXPECT_TRUE(VUDaza::BaseSceneManager::OnLevelCreated().IsEmpty());
+    VUDaza::BaseSceneManager::Pause(true);
+    VUDaza::BaseSceneManager::SendOnLevelCreatedEvent();
+}
+
 TEST_F(AudioPlayerTest, APausedSoundStopsAtOnce)
 {
     StartEngine();
