@@ -38,6 +38,7 @@
 #include "game/gameplay/CameraPinchComp.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MenuManager.h"
+#include "game/sound/AudioManager.h"
 
 namespace VUDaza
 {
@@ -137,6 +138,8 @@ void RegisterGameTypes()
     Engine::TypeRegistry::Register<CameraPanComp, PanComp>("VUDaza.CameraPanComp");
     Engine::TypeRegistry::Register<PinchComp, InputComp>("VUDaza.PinchComp");
     Engine::TypeRegistry::Register<CameraPinchComp, PinchComp>("VUDaza.CameraPinchComp");
+    // The mixer-based audio engine's behaviour.
+    Engine::TypeRegistry::Register<AudioManager, QBTools::QBBehaviour>("VUDaza.AudioManager");
 
     // The dormant service shells.
     Engine::TypeRegistry::Register<QBService_Facebook, Engine::Behaviour>("VUDaza.QBService_Facebook")
