@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "framework/util/EngineExtensions.h"
+#include "game/app/Main.h"
 #include "game/app/UI_HeartBeat.h"
 #include "game/data/LevelDesignTBL.h"
 #include "game/data/SettingsTBL.h"
@@ -64,6 +65,8 @@ void TutorialInfoScript::OnCreate()
 void TutorialInfoScript::OnFrame()
 {
     QBBehaviour::OnFrame();
+    // Set from the authored scale every frame, so that it never compounds.
+    GetNode().SetLocalScale(m_AuthoredScale * Main::ScreenSizeRatio());
 }
 
 void TutorialInfoScript::OnTeardown()

@@ -1,5 +1,6 @@
 #include "game/gameplay/TutorialInfoScript.h"
 
+#include "engine/runtime/HeadlessBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/app/UI_HeartBeat.h"
@@ -24,8 +25,10 @@ class TutorialInfoScriptTest : public GameDataFixture
 protected:
     ~TutorialInfoScriptTest() override { TutorialInfoScript::ResetForTests(); }
 
-    // Basilique is the tutorial map, Calanques an ordinary one; the script is made on `map`.
-    void MakeScript(EMap map, float displayTime, float heartBeatTime)
+    // Basilique is the tutorial map, Calanques an ordinary one; the script is made on `map`, on the object "Bar" of
+    // that scale, with the button below it.
+    void MakeScript(EMap map, float displayTime, float heartBeatTime,
+                    const Engine::Vector3& authoredScale = Engine::Vector3(1, 1, 1))
     {
         UseSheets(json{
             {"LevelDesign", {{{"Map", "Basilique"}, {"Tutorial", true}}, {{"Map", "Calanques"}}}},
@@ -38,6 +41,7 @@ protected:
         m_Holder = QuorvaneTest::Ui::MakeRect("Bar", canvas, Engine::Vector2(0, 0), Engine::Vector2(400, 400));
         m_Button =
             QuorvaneTest::Ui::MakeButton("TutorialInfo", m_Holder, Engine::Vector2(0, 0), Engine::Vector2(100, 100));
+        m_Holder->GetNode().SetLocalScale(authoredScale);
         m_Holder->SetActive(false);
         m_Script = m_Holder->AddComponent<TutorialInfoScript>();
         m_Script->m_TutorialInfo = m_Button;
@@ -133,6 +137,15 @@ TEST_F(TutorialInfoScriptTest, WithoutAPulseTimeTheButtonShowsAndNeverPulses)
     EXPECT_EQ(m_Presses, 1);
     RunFrames(600);
     EXPECT_FALSE(Pulsing());
+}
+
+TEST_F(TutorialInfoScriptTest, TheScriptsObjectTakesItsAuthoredScaleTimesTheScreenRatioEveryFrame)
+{
+    Backend().SetScreenSize(1500, 1000);
+    RunFrames(1);
+    MakeScript(EMap::Basilique, 1.0f, 2.0f, Engine::Vector3(2, 2, 1));
+    RunFrames(3);
+    EXPECT_EQ(m_Holder->GetNode().LocalScale(), Engine::Vector3(3, 3, 1.5f)) << "ratio 1.5, never compounded";
 }
 
 TEST_F(TutorialInfoScriptTest, AScriptWithoutButtonReportsIt)
