@@ -258,6 +258,16 @@ TEST_F(MapPopUpsTest, AMapWithoutObjectIsAConsoleErrorAndTheOthersStillShow)
     EXPECT_TRUE(m_Log.Contains("not a map: Mucem"));
 }
 
+TEST_F(MapPopUpsTest, APopUpWithoutTemplateStaysStackedAndSaysSo)
+{
+    UseMaps({});
+    m_Unlock->ReceiveData(Value("Info"), {Value("New maps"), Value(), Value("NoSuchPopUp")});
+    RunFrames(3);
+    EXPECT_EQ(GameTop(), Value(ECommonState::MapUnlock));
+    EXPECT_TRUE(m_Log.Contains("NoSuchPopUp is invalid"));
+    EXPECT_FALSE(m_Unlock->Renderer());
+}
+
 TEST_F(MapPopUpsTest, OnlyExactMapNamesChooseAMap)
 {
     struct Case

@@ -293,6 +293,17 @@ TEST_F(UiHeartBeatTest, DisablingStopsThePulseAndResetsTheScaleAndEnablingRestar
     EXPECT_FALSE(Beating());
 }
 
+TEST_F(UiHeartBeatTest, ABumpOfItsObjectRestartsTheDelay)
+{
+    MakeBeatingButton();
+    RunFrames(64);
+    EXPECT_EQ(m_Beat->m_TimeBeforeHeartBeatInternal, 1.0f);
+    // The bump hides and shows the object at once: the heartbeat is disabled and enabled again.
+    UI_BaseAnimator::BumpOnceAndDelete(m_Object);
+    EXPECT_EQ(m_Beat->m_TimeBeforeHeartBeatInternal, 2.0f);
+    EXPECT_TRUE(m_Object->ActiveSelf());
+}
+
 TEST_F(UiHeartBeatTest, ABoostClosesSevenPercentOfTheGapAtEachPulseStep)
 {
     MakeBeatingButton();
