@@ -9,11 +9,6 @@ namespace VUDaza
 
 GrayBinStripState::GrayBinStripState() : StripState(Engine::Value(Const::EGameState::GrayBin)) {}
 
-void GrayBinStripState::Enter()
-{
-    StripState::Enter();
-}
-
 void GrayBinStripState::Exit()
 {
     StripState::Exit();

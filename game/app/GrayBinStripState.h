@@ -12,7 +12,6 @@ class GrayBinStripState : public StripState
 public:
     GrayBinStripState();
 
-    void Enter() override;
     void Exit() override;
     void OnGuiLoaded(const std::string& name) override;
     bool OnUIButton(const Engine::Ptr<Engine::Button>& button) override;

@@ -28,17 +28,6 @@ void LockedMapPopUp::Enter()
     PopUp::Enter();
 }
 
-void LockedMapPopUp::Exit()
-{
-    PopUp::Exit();
-}
-
-bool LockedMapPopUp::CanMoveTo(const Engine::Ptr<QBTools::FSMState>& nextState)
-{
-    (void)nextState;
-    return false;
-}
-
 std::string LockedMapPopUp::FormatCount(int found, int needed)
 {
     return fmt::format("<color={0}>{1}</color> / {2}", found < needed ? "red" : "green",

@@ -15,8 +15,6 @@ public:
 
     void ReceiveData(const Engine::Value& reference, const std::vector<Engine::Value>& args) override;
     void Enter() override;
-    void Exit() override;
-    bool CanMoveTo(const Engine::Ptr<QBTools::FSMState>& nextState) override;
     void OnGuiLoaded(const std::string& name) override;
 
     // "<color=red>found</color> / needed" while found < needed, green otherwise.

@@ -38,12 +38,6 @@ void MapEndPopUp::Exit()
     m_Maps.Clear();
 }
 
-bool MapEndPopUp::CanMoveTo(const Engine::Ptr<QBTools::FSMState>& nextState)
-{
-    (void)nextState;
-    return false;
-}
-
 void MapEndPopUp::OnGuiLoaded(const std::string& name)
 {
     PopUp::OnGuiLoaded(name);

@@ -19,7 +19,6 @@ public:
     void ReceiveData(const Engine::Value& reference, const std::vector<Engine::Value>& args) override;
     void Enter() override;
     void Exit() override;
-    bool CanMoveTo(const Engine::Ptr<QBTools::FSMState>& nextState) override;
     void OnGuiLoaded(const std::string& name) override;
     bool OnUIButton(const Engine::Ptr<Engine::Button>& button) override;
     void OnPopUpButton(Const::EPopUpButton button) override;

@@ -33,12 +33,6 @@ void MapUnlockPopUp::Exit()
     m_Maps.Clear();
 }
 
-bool MapUnlockPopUp::CanMoveTo(const Engine::Ptr<QBTools::FSMState>& nextState)
-{
-    (void)nextState;
-    return false;
-}
-
 void MapUnlockPopUp::OnGuiLoaded(const std::string& name)
 {
     PopUp::OnGuiLoaded(name);

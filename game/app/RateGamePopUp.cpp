@@ -65,17 +65,6 @@ void RateGamePopUp::Enter()
     VUDaza::PopUp::Enter();
 }
 
-void RateGamePopUp::Exit()
-{
-    VUDaza::PopUp::Exit();
-}
-
-bool RateGamePopUp::CanMoveTo(const Engine::Ptr<QBTools::FSMState>& nextState)
-{
-    (void)nextState;
-    return false;
-}
-
 void RateGamePopUp::OnGuiLoaded(const std::string& name)
 {
     VUDaza::PopUp::OnGuiLoaded(name);

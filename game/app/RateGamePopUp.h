@@ -4,6 +4,7 @@
 // "LowRate" information popup; a rating at or above the store threshold opens the store page and stops every later
 // prompt (MainSave::Rate -1). The default rating comes from the monetization sheet.
 
+#include "engine/base/Color.h"
 #include "engine/base/Ptr.h"
 #include "game/app/PopUp.h"
 
@@ -34,8 +35,6 @@ public:
     void Initialize() override;
     void Shutdown() override;
     void Enter() override;
-    void Exit() override;
-    bool CanMoveTo(const Engine::Ptr<QBTools::FSMState>& nextState) override;
     void OnGuiLoaded(const std::string& name) override;
     bool OnUIButton(const Engine::Ptr<Engine::Button>& button) override;
     void OnPopUpButton(Const::EPopUpButton button) override;
