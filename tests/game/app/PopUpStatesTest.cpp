@@ -258,14 +258,15 @@ TEST_F(MapPopUpsTest, AMapWithoutObjectIsAConsoleErrorAndTheOthersStillShow)
     EXPECT_TRUE(m_Log.Contains("not a map: Mucem"));
 }
 
-TEST_F(MapPopUpsTest, APopUpWithoutTemplateStaysStackedAndSaysSo)
+TEST_F(MapPopUpsTest, AMissingVariantShowsThePopUpsOwnTemplate)
 {
     UseMaps({});
     m_Unlock->ReceiveData(Value("Info"), {Value("New maps"), Value(), Value("NoSuchPopUp")});
-    RunFrames(3);
+    RunFrames(1);
     EXPECT_EQ(GameTop(), Value(ECommonState::MapUnlock));
     EXPECT_TRUE(m_Log.Contains("NoSuchPopUp is invalid"));
-    EXPECT_FALSE(m_Unlock->Renderer());
+    EXPECT_TRUE(Shown("MapUnlockPopUp"));
+    EXPECT_EQ(ShownText("PopUpText"), "New maps");
 }
 
 TEST_F(MapPopUpsTest, OnlyExactMapNamesChooseAMap)
