@@ -1,6 +1,7 @@
 // The rate prompt on the application state machine and the map popups in their slots of the game state machine, on
 // the shipped core scene with fixture templates, pressed through the event system.
 
+#include "game/app/GrayBinStripState.h"
 #include "game/app/LockedMapPopUp.h"
 #include "game/app/MapEndPopUp.h"
 #include "game/app/MapUnlockPopUp.h"
@@ -9,6 +10,7 @@
 #include "game/app/PopUpMaps.h"
 #include "game/app/RateGamePopUp.h"
 #include "game/app/SelectMapAction.h"
+#include "game/app/StripState.h"
 #include "tests/game/app/ScreenFixture.h"
 
 #include <gmock/gmock.h>
@@ -38,9 +40,6 @@ protected:
                {"Resources/Localization/English.xml",
                 Texts({{"RateGame", "Do you like the game?"}, {"LowRate", "Tell us why"}})}});
         UseSheets(json{{"Monetization", {{{"RateGameDefaultValue", 4}, {"RateGameStoreThreshold", 4}}}}}.dump());
-        // The root registers the rate prompt after the error popup; until it does, the test does.
-        if (!Main::ApplicationFsm()->IsStateRegistered(Value(ECommonState::RateGame)))
-            Main::ApplicationFsm()->RegisterState(Engine::Ptr<QBTools::FSMState>(Engine::New<RateGamePopUp>()));
         m_Rate = Main::ApplicationFsm()->GetState(Value(ECommonState::RateGame)).As<RateGamePopUp>();
         ASSERT_EQ(RateGamePopUp::Instance(), m_Rate);
         MainSave::SetRate(2);
@@ -123,6 +122,22 @@ TEST_F(RateGamePopUpTest, ALowRatingAsksWhyAndAGoodOneOpensTheStoreForGood)
             RunFrames(1);
         }
     }
+}
+
+TEST_F(RateGamePopUpTest, EachScreenHoldsItsSlotWithItsClass)
+{
+    EXPECT_TRUE(Main::ApplicationFsm()->GetState(Value(ECommonState::RateGame)).As<RateGamePopUp>());
+    EXPECT_TRUE(GameState<LockedMapPopUp>(Value(ECommonState::LockedMap)));
+    EXPECT_TRUE(GameState<MapUnlockPopUp>(Value(ECommonState::MapUnlock)));
+    EXPECT_TRUE(GameState<MapEndPopUp>(Value(ECommonState::MapEnd)));
+    for (const EGameState strip : {EGameState::Tutorial, EGameState::GreenBin, EGameState::YellowBin})
+    {
+        const Engine::Ptr<StripState> state = GameState<StripState>(Value(strip));
+        ASSERT_TRUE(state) << Engine::EnumName(strip);
+        EXPECT_FALSE(state.As<GrayBinStripState>());
+        EXPECT_EQ(state->m_StripTextFormat, Engine::EnumName(strip) + "_{0:00}");
+    }
+    EXPECT_TRUE(GameState<GrayBinStripState>(Value(EGameState::GrayBin)));
 }
 
 class MapPopUpsTest : public ScreenFixture

@@ -12,14 +12,7 @@
 #include "framework/core/FSM.h"
 #include "game/app/BlackFader.h"
 #include "game/app/GameAppState.h"
-#include "game/app/GrayBinStripState.h"
-#include "game/app/LoadingState.h"
-#include "game/app/LockedMapPopUp.h"
 #include "game/app/Main.h"
-#include "game/app/MapEndPopUp.h"
-#include "game/app/MapUnlockPopUp.h"
-#include "game/app/StripState.h"
-#include "game/app/UnloadingState.h"
 #include "tests/game/data/GameDataFixture.h"
 #include "tests/support/UiPointer.h"
 
@@ -95,11 +88,12 @@ protected:
         // The core scene starts black.
         VUDaza::BlackFader::FadeOut({}, 0.5f);
         RunFrames(40);
-        UseGameFsmWithScreens();
+        m_GameFsm = VUDaza::GameAppState::ActiveInstance()->GetGameFsm(0);
+        ASSERT_EQ(GameTop(), Engine::Value(VUDaza::Const::EAppState::MainMenu));
         m_Log.Clear();
     }
 
-    // The game machine, with the popups and strips in their slots.
+    // The game state machine.
     const Engine::Ptr<QBTools::FSM>& GameFsm() const { return m_GameFsm; }
     Engine::Value GameTop() const { return m_GameFsm->TopStateReference(); }
     template <class T>
@@ -124,43 +118,6 @@ protected:
     QuorvaneTest::TempDir m_Content;
 
 private:
-    // Beside the game application state's machine (which keeps the slots it was built with): a second sub machine of
-    // that state, built the same way, with the popups and strips in their slots, on the map menu.
-    void UseGameFsmWithScreens()
-    {
-        using namespace VUDaza;
-        using namespace VUDaza::Const;
-        using QBTools::FSM;
-        using QBTools::FSMState;
-        const Engine::Ptr<GameAppState> app = GameAppState::ActiveInstance();
-        ASSERT_TRUE(app);
-        m_GameFsm = Engine::Ptr<FSM>(Engine::New<FSM>(Engine::Value("Screens")));
-        m_GameFsm->SetDefaultOption(FSM::EQueue::Push);
-        m_GameFsm->SetDefaultOption(FSM::EStack::Replace);
-        m_GameFsm->SetDefaultOption(FSM::EExit::DoNothing);
-        const auto reg = [this](const Engine::Ptr<FSMState>& state) { m_GameFsm->RegisterState(state); };
-        const auto bare = [](auto reference)
-        { return Engine::Ptr<FSMState>(Engine::New<VUDaza::GameState>(Engine::Value(reference))); };
-        reg(Engine::Ptr<FSMState>(Engine::New<LoadingState>()));
-        reg(Engine::Ptr<FSMState>(Engine::New<UnloadingState>()));
-        reg(bare(EAppState::MainMenu));
-        reg(bare(EAppState::Settings));
-        reg(bare(EAppState::AirportSettings));
-        reg(bare(EAppState::Credits));
-        reg(Engine::Ptr<FSMState>(Engine::New<LockedMapPopUp>()));
-        reg(bare(EGameState::Play));
-        reg(Engine::Ptr<FSMState>(Engine::New<MapUnlockPopUp>()));
-        reg(Engine::Ptr<FSMState>(Engine::New<MapEndPopUp>()));
-        reg(bare(EGameState::Info));
-        for (const EGameState strip : {EGameState::Tutorial, EGameState::GreenBin, EGameState::YellowBin})
-            reg(Engine::Ptr<FSMState>(Engine::New<StripState>(Engine::Value(strip))));
-        reg(Engine::Ptr<FSMState>(Engine::New<GrayBinStripState>()));
-        app->PushSubFsm(m_GameFsm);
-        m_GameFsm->SetState(Engine::Value(EAppState::MainMenu), FSM::EQueue::Push, FSM::EStack::Push);
-        RunFrames(2);
-        ASSERT_EQ(GameTop(), Engine::Value(EAppState::MainMenu)) << testing::PrintToString(m_Log.Texts());
-    }
-
     // Links each entry of `from`/`dir` into `to`/`dir`, going down (with real folders) only where a fixture file goes.
     static void Link(const std::string& from, const std::string& to, const std::string& dir,
                      const std::map<std::string, std::string>& files)
