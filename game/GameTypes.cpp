@@ -2,7 +2,9 @@
 
 #include "engine/base/TypeRegistry.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RichTextLabel.h"
 #include "game/app/AdaptativePerfComp.h"
 #include "game/app/BlackFader.h"
 #include "game/app/ButtonActivator.h"
@@ -10,6 +12,7 @@
 #include "game/app/DC_Launcher.h"
 #include "game/app/DC_Log.h"
 #include "game/app/DC_Modifier.h"
+#include "game/app/Fps.h"
 #include "game/app/GrayableUIController.h"
 #include "game/app/Main.h"
 #include "game/app/QBDropdown.h"
@@ -18,9 +21,13 @@
 #include "game/app/QBService_Facebook.h"
 #include "game/app/QBService_Mirvel.h"
 #include "game/app/QBService_MoPub.h"
+#include "game/app/RevisionSetter.h"
 #include "game/app/RichTextLinkHandler.h"
 #include "game/app/SpriteSelector.h"
 #include "game/app/UIWrapperInitializer.h"
+#include "game/app/UI_AnimationTester.h"
+#include "game/app/UI_BumpAnim.h"
+#include "game/app/UI_HeartBeat.h"
 #include "game/data/CameraTBL.h"
 #include "game/data/EcoGestureTBL.h"
 #include "game/data/LevelDesignTBL.h"
@@ -38,6 +45,7 @@
 #include "game/gameplay/CameraPinchComp.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MenuManager.h"
+#include "game/gameplay/TutorialInfoScript.h"
 #include "game/sound/AudioManager.h"
 
 namespace VUDaza
@@ -140,6 +148,41 @@ void RegisterGameTypes()
     Engine::TypeRegistry::Register<CameraPinchComp, PinchComp>("VUDaza.CameraPinchComp");
     // The mixer-based audio engine's behaviour.
     Engine::TypeRegistry::Register<AudioManager, QBTools::QBBehaviour>("VUDaza.AudioManager");
+
+    // UI animators and diagnostic labels.
+    Engine::TypeRegistry::Register<UI_BaseAnimator, QBTools::QBBehaviour>("VUDaza.UI_BaseAnimator")
+        .Field("m_Texts", &UI_BaseAnimator::m_Texts)
+        .Field("m_TextsColors", &UI_BaseAnimator::m_TextsColors)
+        .Field("m_Images", &UI_BaseAnimator::m_Images)
+        .Field("m_ImagesColors", &UI_BaseAnimator::m_ImagesColors)
+        .Property("m_Alpha", &UI_BaseAnimator::AlphaKeys, &UI_BaseAnimator::SetAlphaKeys)
+        .Property("m_Scale", &UI_BaseAnimator::ScaleKeys, &UI_BaseAnimator::SetScaleKeys)
+        .Field("m_AnimationTime", &UI_BaseAnimator::m_AnimationTime)
+        .Field("m_DeactivateAtCreation", &UI_BaseAnimator::m_DeactivateAtCreation)
+        .Field("m_DeactivateAtAnimEnd", &UI_BaseAnimator::m_DeactivateAtAnimEnd)
+        .Field("m_AnimateAtStart", &UI_BaseAnimator::m_AnimateAtStart)
+        .Field("m_DestroyAtAnimationEnd", &UI_BaseAnimator::m_DestroyAtAnimationEnd)
+        .Field("m_DestroyScriptAtAnimationEnd", &UI_BaseAnimator::m_DestroyScriptAtAnimationEnd)
+        .Field("m_FetchColorAtAnimStart", &UI_BaseAnimator::m_FetchColorAtAnimStart);
+    Engine::TypeRegistry::Register<UI_BumpAnim, UI_BaseAnimator>("VUDaza.UI_BumpAnim")
+        .Field("m_LogCurves", &UI_BumpAnim::m_LogCurves);
+    Engine::TypeRegistry::Register<UI_AnimationTester, QBTools::QBBehaviour>("VUDaza.UI_AnimationTester")
+        .Field("m_TestObject", &UI_AnimationTester::m_TestObject)
+        .Field("m_TestBump", &UI_AnimationTester::m_TestBump);
+    Engine::TypeRegistry::Register<UI_HeartBeat, QBTools::QBBehaviour>("VUDaza.UI_HeartBeat")
+        .Field("m_TimeBeforeHeartBeat", &UI_HeartBeat::m_TimeBeforeHeartBeat)
+        .Field("m_HeartBeatAmplitude", &UI_HeartBeat::m_HeartBeatAmplitude)
+        .Field("m_PauseBetweenCycles", &UI_HeartBeat::m_PauseBetweenCycles)
+        .Field("m_Loop", &UI_HeartBeat::m_Loop)
+        .Field("m_AutoRestart", &UI_HeartBeat::m_AutoRestart)
+        .Property("ApplyScaleOnTransform", &UI_HeartBeat::ApplyScaleOnTransform,
+                  &UI_HeartBeat::SetApplyScaleOnTransform);
+    Engine::TypeRegistry::Register<Fps, QBTools::QBBehaviour>("VUDaza.Fps")
+        .Field("m_Active", &Fps::m_Active)
+        .Field("m_Timer", &Fps::m_Timer);
+    Engine::TypeRegistry::Register<RevisionSetter, QBTools::QBBehaviour>("VUDaza.RevisionSetter");
+    Engine::TypeRegistry::Register<TutorialInfoScript, QBTools::QBBehaviour>("VUDaza.TutorialInfoScript")
+        .Field("m_TutorialInfo", &TutorialInfoScript::m_TutorialInfo);
 
     // The dormant service shells.
     Engine::TypeRegistry::Register<QBService_Facebook, Engine::Behaviour>("VUDaza.QBService_Facebook")

@@ -4,8 +4,13 @@
 #include "framework/core/Finder.h"
 #include "game/app/AdaptativePerfComp.h"
 #include "game/app/GameState.h"
+#include "game/app/GrayBinStripState.h"
 #include "game/app/LoadingState.h"
+#include "game/app/LockedMapPopUp.h"
 #include "game/app/Main.h"
+#include "game/app/MapEndPopUp.h"
+#include "game/app/MapUnlockPopUp.h"
+#include "game/app/StripState.h"
 #include "game/app/UnloadingState.h"
 
 namespace VUDaza
@@ -42,15 +47,14 @@ void GameAppState::BuildGameFsm()
     fsm->RegisterState(bare(Engine::Value(EAppState::Settings)));
     fsm->RegisterState(bare(Engine::Value(EAppState::AirportSettings)));
     fsm->RegisterState(bare(Engine::Value(EAppState::Credits)));
-    fsm->RegisterState(bare(Engine::Value(ECommonState::LockedMap)));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<LockedMapPopUp>()));
     fsm->RegisterState(bare(Engine::Value(EGameState::Play)));
-    fsm->RegisterState(bare(Engine::Value(ECommonState::MapUnlock)));
-    fsm->RegisterState(bare(Engine::Value(ECommonState::MapEnd)));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<MapUnlockPopUp>()));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<MapEndPopUp>()));
     fsm->RegisterState(bare(Engine::Value(EGameState::Info)));
-    fsm->RegisterState(bare(Engine::Value(EGameState::Tutorial)));
-    fsm->RegisterState(bare(Engine::Value(EGameState::GreenBin)));
-    fsm->RegisterState(bare(Engine::Value(EGameState::YellowBin)));
-    fsm->RegisterState(bare(Engine::Value(EGameState::GrayBin)));
+    for (const EGameState strip : {EGameState::Tutorial, EGameState::GreenBin, EGameState::YellowBin})
+        fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<StripState>(Engine::Value(strip))));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<GrayBinStripState>()));
     PushSubFsm(fsm);
     fsm->SetState(Engine::Value(EGameState::Loading));
     m_GameFsms.push_back(fsm);

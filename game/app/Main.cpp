@@ -21,6 +21,7 @@
 #include "game/app/PopUp.h"
 #include "game/app/PopUpAction.h"
 #include "game/app/QBAds.h"
+#include "game/app/RateGamePopUp.h"
 #include "game/data/LevelDesignTBL.h"
 #include "game/data/MainSave.h"
 #include "game/data/SettingsTBL.h"
@@ -135,6 +136,7 @@ void Main::StartApplication()
     // The first registration creates the multi-user context manager, which creates the controller manager.
     m_Application->RegisterState(Engine::Ptr<FSMState>(Engine::New<GameAppState>()));
     m_Application->RegisterState(Engine::Ptr<FSMState>(Engine::New<ErrorPopUp>()));
+    m_Application->RegisterState(Engine::Ptr<FSMState>(Engine::New<RateGamePopUp>()));
     const EStartState start = DC_Launcher::StartState();
     if (start != EStartState::Game)
     {
