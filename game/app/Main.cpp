@@ -191,6 +191,7 @@ void Main::TestDeveloperKeys()
         PopUp(Localization::GetLocalizedText("ResetSave"), DoNothing(), {}, DoNothing(), {}, {}, {});
     if (Input::GetKeyDown(KeyCode::I))
         PopUpInfo(Localization::GetLocalizedText("CompleteTheAd"), {}, "DalbrecInfoPopUp");
+    if (Input::GetKeyDown(KeyCode::T)) RateGamePopUp::PopUp();
 }
 
 // ---- popups ----

@@ -1,6 +1,8 @@
 // The rate prompt on the application state machine and the map popups in their slots of the game state machine, on
 // the shipped core scene with fixture templates, pressed through the event system.
 
+#include "engine/runtime/HeadlessBackend.h"
+#include "game/app/DC_Launcher.h"
 #include "game/app/GrayBinStripState.h"
 #include "game/app/LockedMapPopUp.h"
 #include "game/app/MapEndPopUp.h"
@@ -62,6 +64,22 @@ protected:
 
     Engine::Ptr<RateGamePopUp> m_Rate;
 };
+
+TEST_F(RateGamePopUpTest, TheDeveloperKeyTOpensThePromptOnlyWhileTheUiCheatHolds)
+{
+    using Engine::KeyCode;
+    DC_Launcher::Inst()->m_EasyCheat = true;
+    Backend().PressKey(KeyCode::T);
+    RunFrames(2);
+    EXPECT_NE(AppTop(), Value(ECommonState::RateGame)) << "without U held";
+    Backend().ReleaseKey(KeyCode::T);
+    RunFrames(1);
+
+    Backend().PressKey(KeyCode::U);
+    Backend().PressKey(KeyCode::T);
+    RunFrames(2);
+    EXPECT_EQ(AppTop(), Value(ECommonState::RateGame));
+}
 
 TEST_F(RateGamePopUpTest, TheDefaultRatingIsLitAndAStarPressLightsUpToIt)
 {
