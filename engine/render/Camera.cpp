@@ -117,6 +117,19 @@ std::vector<Ptr<Camera>> Camera::EnabledCameras()
     return cameras;
 }
 
+void Camera::CollectDrawOrder(std::vector<Camera*>& out)
+{
+    out.clear();
+    for (Camera* camera : EnabledList())
+    {
+        if (!IsLive(*camera)) continue;
+        auto at = out.end();
+        while (at != out.begin() && (*(at - 1))->m_Depth > camera->m_Depth)
+            --at;
+        out.insert(at, camera);
+    }
+}
+
 int Camera::EnabledCameraCount()
 {
     const auto& cameras = EnabledList();

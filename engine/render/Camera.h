@@ -43,6 +43,9 @@ public:
     static Ptr<Camera> Main();
     // Every enabled camera on an active object, in the order they were enabled.
     static std::vector<Ptr<Camera>> EnabledCameras();
+    // The same cameras into `out` (cleared first; its storage is reused), in ascending depth, enabling order on equal
+    // depths: the order they draw in. The pointers are valid until a camera is disabled or destroyed.
+    static void CollectDrawOrder(std::vector<Camera*>& out);
     static int EnabledCameraCount();
     // The render step: each enabled camera in ascending depth (enabling order on equal depths) raises OnPreCull and
     // OnPreRender, is drawn by `backend`, then raises OnPostRender. A hook that throws is logged and the step goes on.

@@ -247,6 +247,7 @@ void SdlBackend::RenderCamera(const Camera& camera)
 void SdlBackend::Render()
 {
     StartFrame();
+    m_Frame.EndFrame();
     m_FrameStarted = false;
     if (!m_Minimised) Present();
     ApplySleepTimeout();

@@ -10,8 +10,9 @@
 //    the saves). SIGINT and SIGTERM close it too.
 //  - Input through SdlInputTranslator; sound through SdlAudioSink, or dropped (NullAudioSink, one information line)
 //    when there is no audio device.
-//  - Frames: the frame renderer draws every camera into an RGBA frame, which is streamed into a texture that fills
-//    the window. CaptureFrame returns that frame, so a screenshot holds what the window shows.
+//  - Frames: the frame renderer draws every camera and the overlays (canvases, GUI, debug lines) into an RGBA frame,
+//    which is streamed into a texture that fills the window. CaptureFrame returns that frame, so a screenshot holds
+//    what the window shows.
 //  - Pacing: WaitForNextFrame holds each frame to Player::FrameInterval() on a steady clock (a refresh rate of 0 counts
 //    as 60 Hz). The sync count is a hint: while it is above 0 the renderer presents in step with the display when it
 //    can, and the limiter wakes a little early so that it does not miss the display's refresh.
