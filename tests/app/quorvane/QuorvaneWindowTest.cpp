@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -54,22 +55,64 @@ protected:
         return argv;
     }
 
-    // The window test scene at any even size: every pixel is the background but the top-right quarter's.
-    static void ExpectCameraClears(const Picture& picture, int width, int height)
+    // The window test scene at any even size, its UI in pixels from the bottom-left corner, its world scaled with
+    // the height: the corner camera's quarter, the red sprite, the half-transparent blue over the white, the black
+    // label inside its box, the green image cut at its mask, and the main camera's clear colour around them.
+    static void ExpectScene(const Picture& picture, int width, int height)
     {
         ASSERT_EQ(picture.width, width);
         ASSERT_EQ(picture.height, height);
-        int wrong = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
+        const auto channels = [&picture](int x, int y)
+        {
+            const uint32_t p = picture.At(x, y);
+            return std::array<int, 3>{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF),
+                                      static_cast<int>((p >> 8) & 0xFF)};
+        };
+        int wrongCorner = 0;
+        for (int y = 0; y < height / 2; ++y)
+            for (int x = width / 2; x < width; ++x)
+                if (picture.At(x, y) != c_Corner) ++wrongCorner;
+        EXPECT_EQ(wrongCorner, 0);
+
+        // The label's box: x 20 to 140, 190 to 220 up from the bottom. Dark glyph pixels inside, none in a band of
+        // 10 pixels around it, which is the clear colour.
+        const int boxTop = height - 220, boxBottom = height - 190;
+        int dark = 0, aroundWrong = 0;
+        for (int y = boxTop - 10; y < boxBottom + 10; ++y)
+            for (int x = 10; x < 150; ++x)
             {
-                const bool corner = x >= width / 2 && y < height / 2;
-                if (picture.At(x, y) != (corner ? c_Corner : c_Background)) ++wrong;
+                const bool inside = x >= 20 && x < 140 && y >= boxTop && y < boxBottom;
+                const auto [r, g, b] = channels(x, y);
+                if (inside && r + g + b < 150) ++dark;
+                if (!inside && picture.At(x, y) != c_Background) ++aroundWrong;
             }
-        EXPECT_EQ(wrong, 0);
-        EXPECT_EQ(picture.At(width / 2, height / 2 - 1), c_Corner);
-        EXPECT_EQ(picture.At(width / 2 - 1, height / 2 - 1), c_Background);
-        EXPECT_EQ(picture.At(width / 2, height / 2), c_Background);
+        EXPECT_GT(dark, 40);
+        EXPECT_EQ(aroundWrong, 0);
+
+        // The red sprite's centre: world (-4, -2) at a tenth of the height per unit.
+        const auto [r, g, b] = channels(width / 2 - 4 * height / 10, height / 2 + 2 * height / 10);
+        EXPECT_GT(r, 200);
+        EXPECT_LT(g, 40);
+        EXPECT_LT(b, 40);
+
+        // Half-transparent blue over white, within a tolerance; white beside it.
+        const auto [br, bg, bb] = channels(180, height - 50);
+        EXPECT_NEAR(br, 128, 3);
+        EXPECT_NEAR(bg, 128, 3);
+        EXPECT_EQ(bb, 255);
+        EXPECT_EQ(picture.At(155, height - 25), 0xFFFFFFFFu);
+
+        // Green inside the mask (x 230 to 290), none past it.
+        EXPECT_EQ(picture.At(275, height - 50), 0x00FF00FFu);
+        int pastMask = 0;
+        for (int y = height - 80; y < height - 20; ++y)
+            for (int x = 290; x < 320; ++x)
+                if (picture.At(x, y) != c_Background) ++pastMask;
+        EXPECT_EQ(pastMask, 0);
+
+        for (const auto& [x, y] : {std::pair{2, height - 2}, std::pair{width - 2, height - 2},
+                                   std::pair{150, height - 100}, std::pair{2, height / 2 - 1}})
+            EXPECT_EQ(picture.At(x, y), c_Background) << x << ", " << y;
     }
 
     XvfbServer m_X;
@@ -84,7 +127,7 @@ TEST_F(QuorvaneWindowTest, TheWindowShowsWhatTheSameSceneShowsHeadless)
     EXPECT_NE(window.Output().find("Screen resolution changed from -1x-1 to 320x240"), std::string::npos)
         << window.Output();
     const Picture shown = ReadPng(m_Dir.File("window.png"));
-    ExpectCameraClears(shown, 320, 240);
+    ExpectScene(shown, 320, 240);
 
     ChildProcess headless(Arguments("--headless", m_Dir.File("headless.png"), {"--frames", "5"}));
     ASSERT_TRUE(headless.Started());
@@ -120,8 +163,8 @@ TEST_F(QuorvaneWindowTest, AResizedWindowResizesTheScreenAndClosingItQuits)
     ASSERT_TRUE(m_X.CloseWindow(c_Title));
     EXPECT_EQ(window.Wait(60s), 0) << window.Errors();
     EXPECT_NE(window.Output().find("Application root quit after"), std::string::npos) << window.Output();
-    ExpectCameraClears(ReadPng(m_Dir.File("last.png")), 400, 300);
-    ExpectCameraClears(ReadPng(Engine::FileSystem::Join(data, shots[0])), 400, 300);
+    ExpectScene(ReadPng(m_Dir.File("last.png")), 400, 300);
+    ExpectScene(ReadPng(Engine::FileSystem::Join(data, shots[0])), 400, 300);
 }
 
 } // namespace
