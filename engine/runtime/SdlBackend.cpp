@@ -94,6 +94,10 @@ SdlBackend::SdlBackend(const Options& options, SDL_Window* window, SDL_Renderer*
     Screen::SetDpi(DisplayDpi());
     Screen::SetRefreshRate(DisplayRefreshRate());
 
+    // Controllers already plugged in come as added-device events of the first frames.
+    m_ControllersReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!m_ControllersReady) Console::Log("SdlBackend: no game controllers (" + SdlError() + ")");
+
     std::string error;
     m_Audio = SdlAudioSink::Open(error);
     if (!m_Audio) Console::Log("SdlBackend: no audio device (" + error + "); the sound is mixed and dropped");
@@ -103,6 +107,9 @@ SdlBackend::SdlBackend(const Options& options, SDL_Window* window, SDL_Renderer*
 SdlBackend::~SdlBackend()
 {
     m_Audio.reset();
+    for (SDL_GameController* controller : m_Controllers)
+        SDL_GameControllerClose(controller);
+    if (m_ControllersReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (m_Texture) SDL_DestroyTexture(m_Texture);
     SDL_DestroyRenderer(m_Renderer);
     SDL_DestroyWindow(m_Window);
@@ -153,8 +160,36 @@ void SdlBackend::ReadInput()
         else if (event.type == SDL_WINDOWEVENT)
             OnWindowEvent(event.window.event);
         else
+        {
+            if (event.type == SDL_CONTROLLERDEVICEADDED) OpenController(event.cdevice.which);
+            if (event.type == SDL_CONTROLLERDEVICEREMOVED) CloseController(event.cdevice.which);
             m_Input.Translate(event); // other kinds are dropped
+        }
     }
+}
+
+void SdlBackend::OpenController(int deviceIndex)
+{
+    if (!m_ControllersReady) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return; // gone again, or not a controller SDL knows the layout of
+    if (std::find(m_Controllers.begin(), m_Controllers.end(), controller) != m_Controllers.end())
+    {
+        SDL_GameControllerClose(controller); // opened before: SDL counted this one more
+        return;
+    }
+    m_Controllers.push_back(controller);
+    const char* name = SDL_GameControllerName(controller);
+    Console::Log(std::string("SdlBackend: game controller '") + (name ? name : "unnamed") + "' connected");
+}
+
+void SdlBackend::CloseController(int32_t instance)
+{
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(instance);
+    const auto it = std::find(m_Controllers.begin(), m_Controllers.end(), controller);
+    if (!controller || it == m_Controllers.end()) return;
+    SDL_GameControllerClose(controller);
+    m_Controllers.erase(it);
 }
 
 void SdlBackend::OnWindowEvent(uint8_t event)

@@ -8,8 +8,9 @@
 //  - Notifications: focus changes give Player::Focus (a lost focus first releases every key, button and finger held),
 //    minimising and restoring give Player::Pause, closing the window asks the player to quit (its quit sequence writes
 //    the saves). SIGINT and SIGTERM close it too.
-//  - Input through SdlInputTranslator; sound through SdlAudioSink, or dropped (NullAudioSink, one information line)
-//    when there is no audio device.
+//  - Input through SdlInputTranslator, game controllers too (opened as SDL finds them; without the controller
+//    subsystem, one information line and none); sound through SdlAudioSink, or dropped (NullAudioSink, one information
+//    line) when there is no audio device.
 //  - Frames: the frame renderer draws every camera and the overlays (canvases, GUI, debug lines) into an RGBA frame,
 //    which is streamed into a texture that fills the window. CaptureFrame returns that frame, so a screenshot holds
 //    what the window shows.
@@ -27,10 +28,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct _SDL_GameController; // SDL's own name of its game controller handle
 
 namespace Engine
 {
@@ -78,6 +81,9 @@ private:
     SdlBackend(const Options& options, SDL_Window* window, SDL_Renderer* renderer);
 
     void OnWindowEvent(uint8_t event);
+    // Opens a game controller SDL found (its device index), so that its events come; closes one removed.
+    void OpenController(int deviceIndex);
+    void CloseController(int32_t instance);
     // Reads the window's size; true when the drawable size changed.
     bool ReadWindowSize();
     // Reports a changed drawable size to Screen (the next frame takes it).
@@ -96,6 +102,8 @@ private:
     int m_TextureHeight = 0;
 
     SdlInputTranslator m_Input;
+    std::vector<_SDL_GameController*> m_Controllers;
+    bool m_ControllersReady = false;
     FrameRenderer m_Frame;
     bool m_FrameStarted = false;
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <utility>
 
 namespace Engine
 {
@@ -252,6 +254,21 @@ bool SdlInputTranslator::Translate(const SDL_Event& event)
     case SDL_FINGERUP:
         if (m_ReadTouches) TranslateFinger(event);
         return true;
+    case SDL_CONTROLLERAXISMOTION:
+        TranslateControllerAxis(event.caxis.which, event.caxis.axis, event.caxis.value);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        TranslateControllerButton(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        for (Controller& controller : m_Controllers)
+            if (controller.live && controller.instance == event.cdevice.which)
+            {
+                ReleaseController(controller);
+                controller.live = false;
+            }
+        return true;
     default:
         return false;
     }
@@ -307,8 +324,156 @@ void SdlInputTranslator::TranslateFinger(const SDL_Event& event)
     finger->down = false;
 }
 
+SdlInputTranslator::Controller* SdlInputTranslator::ControllerFor(int32_t instance)
+{
+    Controller* free = nullptr;
+    for (Controller& controller : m_Controllers)
+    {
+        if (controller.live && controller.instance == instance) return &controller;
+        if (!controller.live && !free) free = &controller;
+    }
+    if (free) *free = Controller{instance, true, 0, 0};
+    return free;
+}
+
+int SdlInputTranslator::NumberOf(const Controller& controller) const
+{
+    return static_cast<int>(&controller - m_Controllers.data()) + 1;
+}
+
+void SdlInputTranslator::TranslateControllerAxis(int32_t instance, uint8_t axis, int16_t value)
+{
+    const char* name = nullptr;
+    // Sticks and triggers in -1 to 1; SDL's stick y grows downward, the engine's upward.
+    float scaled = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+    switch (axis)
+    {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        name = "L_XAxis";
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        name = "L_YAxis";
+        scaled = -scaled;
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        name = "R_XAxis";
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        name = "R_YAxis";
+        scaled = -scaled;
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        name = "TriggersL";
+        scaled = std::max(scaled, 0.0f);
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        name = "TriggersR";
+        scaled = std::max(scaled, 0.0f);
+        break;
+    default:
+        return;
+    }
+    Controller* controller = ControllerFor(instance);
+    if (!controller) return;
+    Input::ReportAxis(std::string(name) + "_" + std::to_string(NumberOf(*controller)), scaled);
+}
+
+namespace
+{
+
+// The buttons that are joystick buttons, by number, and their axis names.
+constexpr std::array<std::pair<int, const char*>, SdlInputTranslator::c_ControllerButtons> c_JoystickButtons = {{
+    {SDL_CONTROLLER_BUTTON_A, "A"},
+    {SDL_CONTROLLER_BUTTON_B, "B"},
+    {SDL_CONTROLLER_BUTTON_X, "X"},
+    {SDL_CONTROLLER_BUTTON_Y, "Y"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "LB"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "RB"},
+    {SDL_CONTROLLER_BUTTON_BACK, "Back"},
+    {SDL_CONTROLLER_BUTTON_START, "Start"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "LS"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "RS"},
+}};
+
+// The pad's bit of a direction button; 0 for other buttons.
+uint8_t PadBit(uint8_t button)
+{
+    switch (button)
+    {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return 1;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return 2;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return 4;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void SdlInputTranslator::TranslateControllerButton(int32_t instance, uint8_t button, bool down)
+{
+    const uint8_t padBit = PadBit(button);
+    int index = -1;
+    for (size_t i = 0; i < c_JoystickButtons.size(); ++i)
+        if (c_JoystickButtons[i].first == button) index = static_cast<int>(i);
+    if (!padBit && index < 0) return; // the guide button, paddles and others
+    Controller* controller = ControllerFor(instance);
+    if (!controller) return;
+    if (padBit)
+    {
+        controller->pad = static_cast<uint8_t>(down ? controller->pad | padBit : controller->pad & ~padBit);
+        ReportPad(*controller);
+        return;
+    }
+    SetControllerButton(*controller, index, down);
+}
+
+void SdlInputTranslator::SetControllerButton(Controller& controller, int button, bool down)
+{
+    const auto bit = static_cast<uint16_t>(1u << button);
+    if (((controller.buttons & bit) != 0) == down) return;
+    controller.buttons = static_cast<uint16_t>(down ? controller.buttons | bit : controller.buttons & ~bit);
+    const int number = NumberOf(controller);
+    Input::ReportAxis(std::string(c_JoystickButtons[static_cast<size_t>(button)].second) + "_" + std::to_string(number),
+                      down ? 1.0f : 0.0f);
+    uint8_t& holders = m_ButtonHolders[static_cast<size_t>(button)];
+    const bool wasHeld = holders > 0;
+    holders = static_cast<uint8_t>(down ? holders + 1 : (holders > 0 ? holders - 1 : 0));
+    if (wasHeld != (holders > 0))
+        Input::ReportKey(static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + button), holders > 0);
+    if (number <= 8)
+        Input::ReportKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Joystick1Button0) + 20 * (number - 1) + button),
+                         down);
+}
+
+void SdlInputTranslator::ReportPad(const Controller& controller) const
+{
+    const std::string suffix = "_" + std::to_string(NumberOf(controller));
+    const auto held = [&controller](uint8_t bit) { return (controller.pad & bit) != 0 ? 1.0f : 0.0f; };
+    Input::ReportAxis("DPad_XAxis" + suffix, held(8) - held(4));
+    Input::ReportAxis("DPad_YAxis" + suffix, held(1) - held(2));
+}
+
+void SdlInputTranslator::ReleaseController(Controller& controller)
+{
+    const std::string suffix = "_" + std::to_string(NumberOf(controller));
+    for (const char* axis : {"L_XAxis", "L_YAxis", "R_XAxis", "R_YAxis", "TriggersL", "TriggersR"})
+        Input::ReportAxis(axis + suffix, 0.0f);
+    controller.pad = 0;
+    ReportPad(controller);
+    for (int button = 0; button < c_ControllerButtons; ++button)
+        SetControllerButton(controller, button, false);
+}
+
 void SdlInputTranslator::ReleaseAll()
 {
+    for (Controller& controller : m_Controllers)
+        if (controller.live) ReleaseController(controller);
     for (size_t code = 0; code < m_KeysDown.size(); ++code)
         if (m_KeysDown[code]) Input::ReportKey(static_cast<KeyCode>(code), false);
     m_KeysDown.reset();

@@ -12,6 +12,13 @@
 //    not also a mouse button. Without touches the fingers are dropped and SDL's mouse events from them serve.
 //  - Keys by their key code (the layout's meaning, not the key's place) through one table; repeats are dropped, and
 //    so are keys without a KeyCode. Typed text as it comes.
+//  - Game controllers: each (by SDL's joystick instance id) takes the lowest free number 1 to 16 at its first event
+//    and keeps it until it is removed. Sticks (L_XAxis, L_YAxis, R_XAxis, R_YAxis: -1 to 1, y up), triggers
+//    (TriggersL, TriggersR: 0 to 1), the pad (DPad_XAxis: 1 right, DPad_YAxis: 1 up) and the buttons (A, B, X, Y, LB,
+//    RB, Back, Start, LS, RS: 0 or 1) are the named axes "<axis>_<number>" (Input::GetAxis). The buttons A to RS are
+//    also joystick buttons 0 to 9: JoystickButton<b> while any controller holds it, Joystick<number>Button<b> for
+//    controllers 1 to 8. A removed controller's axes go back to 0 and its buttons are released. Opening the devices
+//    is the backend's part.
 // Events of other kinds are not translated (Translate returns false).
 
 #include "engine/input/Input.h"
@@ -46,6 +53,8 @@ public:
     static KeyCode KeyFor(int32_t sdlKeyCode);
 
     static constexpr int c_MaxFingers = 32;
+    static constexpr int c_MaxControllers = 16;
+    static constexpr int c_ControllerButtons = 10;
 
 private:
     struct Finger
@@ -56,7 +65,24 @@ private:
         bool down = false;
     };
 
+    struct Controller
+    {
+        int32_t instance = 0;
+        bool live = false;
+        uint16_t buttons = 0; // bit b: joystick button b held
+        uint8_t pad = 0;      // bits: up, down, left, right
+    };
+
     void TranslateKey(KeyCode key, bool down);
+    // The controller of an instance id, taking the lowest free number for a new one; null when all are taken.
+    Controller* ControllerFor(int32_t instance);
+    void TranslateControllerAxis(int32_t instance, uint8_t axis, int16_t value);
+    void TranslateControllerButton(int32_t instance, uint8_t button, bool down);
+    void SetControllerButton(Controller& controller, int button, bool down);
+    void ReportPad(const Controller& controller) const;
+    // Every axis of the controller back to 0 and its buttons released.
+    void ReleaseController(Controller& controller);
+    int NumberOf(const Controller& controller) const;
     void TranslateMouseButton(uint8_t sdlButton, bool down, int x, int y);
     void TranslateFinger(const SDL_Event& event);
     Finger* FindFinger(int64_t device, int64_t finger);
@@ -73,6 +99,9 @@ private:
     std::array<bool, Input::c_MouseButtonCount> m_ButtonsDown{};
     std::array<Finger, c_MaxFingers> m_Fingers{};
     int64_t m_NextPlatformId = 1;
+    std::array<Controller, c_MaxControllers> m_Controllers{};
+    // How many controllers hold each button (JoystickButton<b> is up when none does).
+    std::array<uint8_t, c_ControllerButtons> m_ButtonHolders{};
 };
 
 } // namespace Engine

@@ -353,6 +353,75 @@ TEST_F(SdlBackendTest, LosingTheFocusReleasesEverythingHeld)
     EXPECT_EQ(Heard(), (std::vector<std::string>{"focus lost", "focus"}));
 }
 
+TEST_F(SdlBackendTest, GameControllersFeedTheirNamedAxesAndJoystickButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto axis = [](SDL_JoystickID which, Uint8 axis, Sint16 value)
+    {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = which;
+        e.caxis.axis = axis;
+        e.caxis.value = value;
+        return e;
+    };
+    const auto button = [](SDL_JoystickID which, Uint8 button, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = which;
+        e.cbutton.button = button;
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        return e;
+    };
+    // Two controllers by SDL's instance ids 7 and 3: numbered 1 and 2 in the order they first speak.
+    Push(axis(7, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    Push(axis(7, SDL_CONTROLLER_AXIS_LEFTY, -32768)); // pushed up
+    Push(axis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 16384));
+    Push(button(3, SDL_CONTROLLER_BUTTON_A, true));
+    Push(button(7, SDL_CONTROLLER_BUTTON_A, true));
+    Push(button(7, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+    Push(button(7, SDL_CONTROLLER_BUTTON_GUIDE, true)); // no axis, no key: dropped
+    Frame();
+    EXPECT_EQ(Input::GetAxis("L_XAxis_1"), 1.0f);
+    EXPECT_EQ(Input::GetAxis("L_YAxis_1"), 1.0f);
+    EXPECT_NEAR(Input::GetAxis("TriggersR_2"), 0.5f, 0.001f);
+    EXPECT_EQ(Input::GetAxis("A_1"), 1.0f);
+    EXPECT_EQ(Input::GetAxis("A_2"), 1.0f);
+    EXPECT_EQ(Input::GetAxis("DPad_XAxis_1"), -1.0f);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::JoystickButton0));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Joystick1Button0));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Joystick2Button0));
+
+    // One controller lets go: the button of any joystick is still held by the other.
+    Push(button(3, SDL_CONTROLLER_BUTTON_A, false));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Joystick2Button0));
+    EXPECT_TRUE(Input::GetKey(KeyCode::JoystickButton0));
+    EXPECT_EQ(Input::GetAxis("A_2"), 0.0f);
+
+    // Removing controller 1 zeroes its axes and releases its buttons; a new controller takes the free number 1.
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 7;
+    Push(removed);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("L_XAxis_1"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("DPad_XAxis_1"), 0.0f);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::JoystickButton0));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Joystick1Button0));
+    Push(button(9, SDL_CONTROLLER_BUTTON_START, true));
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Start_1"), 1.0f);
+    EXPECT_TRUE(Input::GetKey(KeyCode::Joystick1Button7));
+
+    // Losing the focus releases what the controllers hold.
+    Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Start_1"), 0.0f);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Joystick1Button7));
+}
+
 TEST_F(SdlBackendTest, MinimisingPausesRestoringResumesAndClosingQuits)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
