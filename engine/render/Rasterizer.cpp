@@ -59,7 +59,7 @@ inline int Address(int index, int size, bool repeat)
         const int wrapped = index % size;
         return wrapped < 0 ? wrapped + size : wrapped;
     }
-    return index < 0 ? 0 : (index >= size ? size - 1 : index);
+    return std::min(std::max(index, 0), size - 1);
 }
 
 // A coordinate safe to floor: texture coordinates this far out sample the same texels as nearer ones.
@@ -69,38 +69,77 @@ inline float Tame(float coordinate)
     return coordinate < 1.0e6f ? coordinate : 1.0e6f;
 }
 
-inline Premultiplied Texel(const uint8_t* pixels, int width, int x, int y)
+// The floor of a tamed coordinate, without the library call.
+inline int FloorOf(float tamed)
 {
-    const uint8_t* p = pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    const float a = static_cast<float>(p[3]) * c_ByteScale;
-    const float s = a * c_ByteScale;
-    return {static_cast<float>(p[0]) * s, static_cast<float>(p[1]) * s, static_cast<float>(p[2]) * s, a};
+    const int truncated = static_cast<int>(tamed);
+    return static_cast<float>(truncated) > tamed ? truncated - 1 : truncated;
+}
+
+inline const uint8_t* TexelAt(const uint8_t* pixels, int width, int x, int y)
+{
+    return pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+}
+
+constexpr float c_SquaredByteScale = 1.0f / (255.0f * 255.0f);
+
+// The two texel rows a bilinear sample at `v` mixes, and the lower one's weight.
+struct TexelRows
+{
+    const uint8_t* upper;
+    const uint8_t* lower;
+    float weight;
+};
+
+TexelRows RowsAt(const RasterPaint& paint, const uint8_t* pixels, int width, int height, float v)
+{
+    const float fy = Tame(v * static_cast<float>(height) - 0.5f);
+    const int y0 = FloorOf(fy);
+    return {TexelAt(pixels, width, 0, Address(y0, height, paint.repeat)),
+            TexelAt(pixels, width, 0, Address(y0 + 1, height, paint.repeat)), fy - static_cast<float>(y0)};
+}
+
+// A bilinear sample at `u` between two texel rows.
+inline Premultiplied SampleAlong(const RasterPaint& paint, const TexelRows& rows, int width, float u)
+{
+    const float fx = Tame(u * static_cast<float>(width) - 0.5f);
+    const int x0 = FloorOf(fx);
+    const float tx = fx - static_cast<float>(x0);
+    const float ty = rows.weight;
+    const size_t xa = static_cast<size_t>(Address(x0, width, paint.repeat)) * 4;
+    const size_t xb = static_cast<size_t>(Address(x0 + 1, width, paint.repeat)) * 4;
+    const uint8_t* p00 = rows.upper + xa;
+    const uint8_t* p10 = rows.upper + xb;
+    const uint8_t* p01 = rows.lower + xa;
+    const uint8_t* p11 = rows.lower + xb;
+    // Transparent all round (most of a sprite's margin): nothing to mix.
+    if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) return {0, 0, 0, 0};
+    // Each texel weighs its share times its alpha: the mix of premultiplied texels, scaled once at the end.
+    const float a00 = static_cast<float>(p00[3]) * ((1 - tx) * (1 - ty));
+    const float a10 = static_cast<float>(p10[3]) * (tx * (1 - ty));
+    const float a01 = static_cast<float>(p01[3]) * ((1 - tx) * ty);
+    const float a11 = static_cast<float>(p11[3]) * (tx * ty);
+    const auto channel = [&](int c)
+    {
+        return (static_cast<float>(p00[c]) * a00 + static_cast<float>(p10[c]) * a10 + static_cast<float>(p01[c]) * a01 +
+                static_cast<float>(p11[c]) * a11) *
+               c_SquaredByteScale;
+    };
+    return {channel(0), channel(1), channel(2), (a00 + a10 + a01 + a11) * c_ByteScale};
 }
 
 Premultiplied Sample(const RasterPaint& paint, const uint8_t* pixels, int width, int height, float u, float v)
 {
     if (!paint.bilinear)
     {
-        const int x = Address(static_cast<int>(std::floor(Tame(u * static_cast<float>(width)))), width, paint.repeat);
-        const int y = Address(static_cast<int>(std::floor(Tame(v * static_cast<float>(height)))), height, paint.repeat);
-        return Texel(pixels, width, x, y);
+        const int x = Address(FloorOf(Tame(u * static_cast<float>(width))), width, paint.repeat);
+        const int y = Address(FloorOf(Tame(v * static_cast<float>(height))), height, paint.repeat);
+        const uint8_t* p = TexelAt(pixels, width, x, y);
+        const float s = static_cast<float>(p[3]) * c_SquaredByteScale;
+        return {static_cast<float>(p[0]) * s, static_cast<float>(p[1]) * s, static_cast<float>(p[2]) * s,
+                static_cast<float>(p[3]) * c_ByteScale};
     }
-    const float fx = Tame(u * static_cast<float>(width) - 0.5f);
-    const float fy = Tame(v * static_cast<float>(height) - 0.5f);
-    const float floorX = std::floor(fx);
-    const float floorY = std::floor(fy);
-    const float tx = fx - floorX;
-    const float ty = fy - floorY;
-    const int x0 = static_cast<int>(floorX);
-    const int y0 = static_cast<int>(floorY);
-    const int xa = Address(x0, width, paint.repeat), xb = Address(x0 + 1, width, paint.repeat);
-    const int ya = Address(y0, height, paint.repeat), yb = Address(y0 + 1, height, paint.repeat);
-    const Premultiplied p00 = Texel(pixels, width, xa, ya), p10 = Texel(pixels, width, xb, ya);
-    const Premultiplied p01 = Texel(pixels, width, xa, yb), p11 = Texel(pixels, width, xb, yb);
-    const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
-    return {
-        p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11, p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11,
-        p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11, p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11};
+    return SampleAlong(paint, RowsAt(paint, pixels, width, height, v), width, u);
 }
 
 Premultiplied PremultipliedTint(const Color& tint)
@@ -237,10 +276,30 @@ void Rasterizer::FillTriangle(FrameImage& image, const RasterVertex& va, const R
                 BlendPixel(p, colour, paint.additive);
             continue;
         }
+        const auto shade = [&](uint8_t* pixel, Premultiplied texel)
+        {
+            if (texel.a <= 0.0f || texel.a <= paint.alphaCut) return;
+            texel = {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
+            if (gray > 0.0f) Grey(texel, gray);
+            BlendPixel(pixel, texel, paint.additive);
+        };
+        const float dx0 = static_cast<float>(x0) + 0.5f - a.x;
+        const float dy = yc - a.y;
+        if (!perspective && pvq.dx == 0.0f && paint.bilinear)
+        {
+            // Upright: the row samples two texel rows only, found once.
+            const float scale = 1.0f / a.q;
+            const TexelRows rows =
+                RowsAt(paint, texels, texWidth, texHeight, (pvq.at + pvq.dx * dx0 + pvq.dy * dy) * scale);
+            const float u0 = (puq.at + puq.dx * dx0 + puq.dy * dy) * scale;
+            const float du = puq.dx * scale;
+            for (int x = x0; x < x1; ++x, p += 4)
+                shade(p, SampleAlong(paint, rows, texWidth, u0 + du * static_cast<float>(x - x0)));
+            continue;
+        }
         for (int x = x0; x < x1; ++x, p += 4)
         {
-            const float dx = static_cast<float>(x) + 0.5f - a.x;
-            const float dy = yc - a.y;
+            const float dx = dx0 + static_cast<float>(x - x0);
             float u = puq.at + puq.dx * dx + puq.dy * dy;
             float v = pvq.at + pvq.dx * dx + pvq.dy * dy;
             if (perspective)
@@ -255,11 +314,7 @@ void Rasterizer::FillTriangle(FrameImage& image, const RasterVertex& va, const R
                 u /= a.q;
                 v /= a.q;
             }
-            Premultiplied texel = Sample(paint, texels, texWidth, texHeight, u, v);
-            if (texel.a <= paint.alphaCut) continue;
-            texel = {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
-            if (gray > 0.0f) Grey(texel, gray);
-            BlendPixel(p, texel, paint.additive);
+            shade(p, Sample(paint, texels, texWidth, texHeight, u, v));
         }
     }
 }
