@@ -15,11 +15,14 @@
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PlainTextLabel.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectNode.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UiBuilder.h"
 
@@ -301,6 +304,26 @@ TEST_F(FrameRendererDrawTest, LabelsDrawTheirGlyphsInTheirBoxInTheTagsColours)
         for (int x = 26; x < 48; ++x)
             if (At(frame, x, y).r > 200 && At(frame, x, y).g < 60) ++redRight;
     EXPECT_EQ(redRight, 0);
+}
+
+TEST_F(FrameRendererDrawTest, WithoutTheFontFileGlyphsAreBoxesInTheirLabel)
+{
+    TempDir noFonts;
+    Font::SetSearchFolders({noFonts.Path()});
+    LogCapture log;
+    Screen::SetResolution(64, 32);
+    MakeCamera(Color(1, 1, 1, 1));
+    auto canvas = Ui::MakeCanvas();
+    auto box = Ui::MakeRect("Label", canvas->GetSceneObject(), Vector2(-4, 0), Vector2(40, 16));
+    auto label = box->AddComponent<PlainTextLabel>();
+    label->SetFontSize(12);
+    label->SetColor(Color(0, 0, 0, 1));
+    label->SetText("HH HH");
+    const FrameImage frame = Capture();
+    const Color32 white(255, 255, 255, 255);
+    EXPECT_EQ(CountOther(frame, 0, 0, 64, 32, white), CountOther(frame, 8, 8, 48, 24, white));
+    EXPECT_GT(CountOther(frame, 8, 8, 48, 24, white), 40);
+    EXPECT_TRUE(log.Contains("DejaVuSans.ttf (package fonts-dejavu-core) was not found"));
 }
 
 class GuiPanel : public Behaviour
