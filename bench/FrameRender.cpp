@@ -1,8 +1,9 @@
 // One 1280 x 720 frame drawn on the CPU: the window test scene (two cameras, a sprite, a canvas of images, a label and
 // a mask) with 200 more sprites in the world and a canvas of 50 images and 10 labels over it, against the frame's
 // clear alone (the least a frame costs: every pixel written once). Both count the heap allocations made inside the
-// timed loop (after the first frame), through a counting operator new.
+// timed loop (after the first frame).
 
+#include "bench/AllocationCounter.h"
 #include "engine/EngineTypes.h"
 #include "engine/io/FileSystem.h"
 #include "engine/render/FrameRenderer.h"
@@ -21,47 +22,9 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
-
-namespace
-{
-
-std::atomic<int64_t> g_Allocations{0};
-
-} // namespace
-
-// Out of line, so the compiler never pairs an inlined free with its own built-in allocation.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -154,14 +117,14 @@ void FrameRenderBusyScene(benchmark::State& state)
     }
     FrameRenderer renderer;
     renderer.RenderScreen(); // the first frame: buffers grow, glyphs are rasterised
-    const int64_t before = g_Allocations.load();
+    const int64_t before = QuorvaneBench::AllocationCount();
     for (auto _ : state)
     {
         renderer.RenderScreen();
         benchmark::DoNotOptimize(renderer.Image().rgba.data());
         benchmark::ClobberMemory();
     }
-    const int64_t allocations = g_Allocations.load() - before;
+    const int64_t allocations = QuorvaneBench::AllocationCount() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["glyphs_rasterised"] = static_cast<double>(renderer.RasterisedGlyphs());
@@ -174,15 +137,15 @@ void FrameClearOnly(benchmark::State& state)
 {
     FrameRenderer renderer;
     renderer.BeginFrame(c_Width, c_Height);
-    const int64_t before = g_Allocations.load();
+    const int64_t before = QuorvaneBench::AllocationCount();
     for (auto _ : state)
     {
         renderer.BeginFrame(c_Width, c_Height);
         benchmark::DoNotOptimize(renderer.Image().rgba.data());
         benchmark::ClobberMemory();
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_Allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(QuorvaneBench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(FrameClearOnly)->Unit(benchmark::kMillisecond);
