@@ -35,6 +35,18 @@ uint8_t ToByte(float value)
     return static_cast<uint8_t>(value + 0.5f);
 }
 
+// A box worth drawing into: not empty, and the image holds all its pixels.
+bool CanDraw(const FrameImage& image, const PixelBox& area)
+{
+    return !area.Empty() && image.width > 0 && image.height > 0 &&
+           image.rgba.size() >= static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+}
+
+uint8_t* PixelAt(FrameImage& image, int x, int y)
+{
+    return image.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+}
+
 // Pixel `p` blended with a premultiplied colour in 0..255 units and its remaining transparency.
 inline void BlendOver(uint8_t* p, float r, float g, float b, float keep)
 {
@@ -194,8 +206,7 @@ void Rasterizer::FillTriangle(FrameImage& image, const RasterVertex& va, const R
                               const RasterPaint& paint)
 {
     const PixelBox clip = paint.clip.Intersect(PixelBox::Of(image));
-    if (clip.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
-        return;
+    if (!CanDraw(image, clip)) return;
     for (const RasterVertex* v : {&va, &vb, &vc})
         if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->q)) return;
     RasterVertex a = va, b = vb, c = vc;
@@ -238,7 +249,6 @@ void Rasterizer::FillTriangle(FrameImage& image, const RasterVertex& va, const R
     const uint8_t* texels = texture ? texture->Pixels().data() : nullptr;
     const int texWidth = texture ? texture->Width() : 0;
     const int texHeight = texture ? texture->Height() : 0;
-    const size_t stride = static_cast<size_t>(image.width) * 4;
 
     for (int row = rowBegin; row < rowEnd; ++row)
     {
@@ -266,7 +276,7 @@ void Rasterizer::FillTriangle(FrameImage& image, const RasterVertex& va, const R
         if (empty || !(low < high)) continue;
         const int x0 = ClampToInt(low, columnBegin, columnEnd);
         const int x1 = ClampToInt(high, columnBegin, columnEnd);
-        uint8_t* p = image.rgba.data() + static_cast<size_t>(row) * stride + static_cast<size_t>(x0) * 4;
+        uint8_t* p = PixelAt(image, x0, row);
         if (!texture)
         {
             Premultiplied colour = tint;
@@ -322,14 +332,12 @@ void Rasterizer::FillTriangle(FrameImage& image, const RasterVertex& va, const R
 void Rasterizer::FillBox(FrameImage& image, const PixelBox& box, const Color& color, const PixelBox& clip)
 {
     const PixelBox area = box.Intersect(clip).Intersect(PixelBox::Of(image));
-    if (area.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
-        return;
+    if (!CanDraw(image, area)) return;
     const Premultiplied c = PremultipliedTint(color);
     if (c.a <= 0.0f) return;
-    const size_t stride = static_cast<size_t>(image.width) * 4;
     for (int row = area.y0; row < area.y1; ++row)
     {
-        uint8_t* p = image.rgba.data() + static_cast<size_t>(row) * stride + static_cast<size_t>(area.x0) * 4;
+        uint8_t* p = PixelAt(image, area.x0, row);
         for (int x = area.x0; x < area.x1; ++x, p += 4)
             BlendPixel(p, c, false);
     }
@@ -344,15 +352,13 @@ void Rasterizer::BlendCoverage(FrameImage& image, int left, int top, const uint8
     { return static_cast<int>(std::clamp<int64_t>(int64_t{start} + length, INT32_MIN, INT32_MAX)); };
     const PixelBox area =
         PixelBox{left, top, reach(left, width), reach(top, height)}.Intersect(clip).Intersect(PixelBox::Of(image));
-    if (area.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
-        return;
+    if (!CanDraw(image, area)) return;
     const Premultiplied c = PremultipliedTint(color);
     if (c.a <= 0.0f) return;
-    const size_t stride = static_cast<size_t>(image.width) * 4;
     for (int row = area.y0; row < area.y1; ++row)
     {
         const uint8_t* mask = coverage + static_cast<size_t>(row - top) * static_cast<size_t>(pitch);
-        uint8_t* p = image.rgba.data() + static_cast<size_t>(row) * stride + static_cast<size_t>(area.x0) * 4;
+        uint8_t* p = PixelAt(image, area.x0, row);
         for (int x = area.x0; x < area.x1; ++x, p += 4)
         {
             const uint8_t m = mask[x - left];
@@ -367,8 +373,7 @@ void Rasterizer::DrawLine(FrameImage& image, float x0, float y0, float x1, float
                           const PixelBox& clip)
 {
     const PixelBox box = clip.Intersect(PixelBox::Of(image));
-    if (box.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
-        return;
+    if (!CanDraw(image, box)) return;
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
     const Premultiplied c = PremultipliedTint(color);
     if (c.a <= 0.0f) return;
@@ -398,7 +403,6 @@ void Rasterizer::DrawLine(FrameImage& image, float x0, float y0, float x1, float
     const float ex = x0 + dx * leave, ey = y0 + dy * leave;
     const float length = std::max(std::fabs(ex - sx), std::fabs(ey - sy));
     const int steps = ClampToInt(std::ceil(length), 0, 1 << 16);
-    const size_t stride = static_cast<size_t>(image.width) * 4;
     int lastX = INT32_MIN, lastY = INT32_MIN;
     for (int i = 0; i <= steps; ++i)
     {
@@ -408,7 +412,7 @@ void Rasterizer::DrawLine(FrameImage& image, float x0, float y0, float x1, float
         if (x < box.x0 || x >= box.x1 || y < box.y0 || y >= box.y1 || (x == lastX && y == lastY)) continue;
         lastX = x;
         lastY = y;
-        BlendPixel(image.rgba.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, c, false);
+        BlendPixel(PixelAt(image, x, y), c, false);
     }
 }
 

@@ -121,6 +121,20 @@ protected:
         return Backend().CaptureFrame();
     }
 
+    // A 64 x 32 white frame with a black label of size 12 whose box is 40 x 16 pixels, its top-left corner at (8, 8).
+    FrameImage LabelFrame(const std::string& text)
+    {
+        Screen::SetResolution(64, 32);
+        MakeCamera(Color(1, 1, 1, 1));
+        auto canvas = Ui::MakeCanvas();
+        auto box = Ui::MakeRect("Label", canvas->GetSceneObject(), Vector2(-4, 0), Vector2(40, 16));
+        auto label = box->AddComponent<PlainTextLabel>();
+        label->SetFontSize(12);
+        label->SetColor(Color(0, 0, 0, 1));
+        label->SetText(text);
+        return Capture();
+    }
+
     const std::map<char, Color32> m_Palette = {
         {'.', Color32(0, 0, 0, 255)},       {'B', Color32(0, 0, 255, 255)},
         {'R', Color32(255, 0, 0, 255)},     {'G', Color32(0, 255, 0, 255)},
@@ -273,16 +287,7 @@ TEST_F(FrameRendererDrawTest, FilledImagesDrawTheirFilledPartOnly)
 
 TEST_F(FrameRendererDrawTest, LabelsDrawTheirGlyphsInTheirBoxInTheTagsColours)
 {
-    Screen::SetResolution(64, 32);
-    MakeCamera(Color(1, 1, 1, 1));
-    auto canvas = Ui::MakeCanvas();
-    // Top-left corner at (8, 8) of the image, 40 x 16 pixels.
-    auto box = Ui::MakeRect("Label", canvas->GetSceneObject(), Vector2(-4, 0), Vector2(40, 16));
-    auto label = box->AddComponent<PlainTextLabel>();
-    label->SetFontSize(12);
-    label->SetColor(Color(0, 0, 0, 1));
-    label->SetText("<color=#FF0000>HH</color>HH");
-    const FrameImage frame = Capture();
+    const FrameImage frame = LabelFrame("<color=#FF0000>HH</color>HH");
 
     int dark = 0, red = 0, outside = 0;
     for (int y = 0; y < 32; ++y)
@@ -311,15 +316,7 @@ TEST_F(FrameRendererDrawTest, WithoutTheFontFileGlyphsAreBoxesInTheirLabel)
     TempDir noFonts;
     Font::SetSearchFolders({noFonts.Path()});
     LogCapture log;
-    Screen::SetResolution(64, 32);
-    MakeCamera(Color(1, 1, 1, 1));
-    auto canvas = Ui::MakeCanvas();
-    auto box = Ui::MakeRect("Label", canvas->GetSceneObject(), Vector2(-4, 0), Vector2(40, 16));
-    auto label = box->AddComponent<PlainTextLabel>();
-    label->SetFontSize(12);
-    label->SetColor(Color(0, 0, 0, 1));
-    label->SetText("HH HH");
-    const FrameImage frame = Capture();
+    const FrameImage frame = LabelFrame("HH HH");
     const Color32 white(255, 255, 255, 255);
     EXPECT_EQ(CountOther(frame, 0, 0, 64, 32, white), CountOther(frame, 8, 8, 48, 24, white));
     EXPECT_GT(CountOther(frame, 8, 8, 48, 24, white), 40);
