@@ -1,6 +1,7 @@
 #pragma once
 // Engine::FrameLook: what a material changes in how the frame renderer draws a renderer or a graphic: its "_Color"
-// (multiplies the drawn colour), its "_AlphaTest" (texels whose alpha is at or below it are cut), its "_GrayLevel"
+// (multiplies the drawn colour), its "_AlphaTest" (texels whose alpha is at or below it are cut, the others drawn
+// opaque), its "_GrayLevel"
 // (0 colours to 1 grey) and additive blending for "Particles/Additive". No material: the shader defaults of
 // "Sprites/Default" (white, nothing cut, colours, blended by alpha).
 

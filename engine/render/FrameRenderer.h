@@ -16,7 +16,8 @@
 //
 // Drawing: everything blends by alpha over what is below (premultiplied, see Rasterizer); textures are sampled
 // bilinearly. A colour multiplies the texels: a sprite's renderer colour or a graphic's draw colour, times the
-// material's "_Color". Materials carrying "_AlphaTest" cut the texels whose alpha is at or below it; "_GrayLevel"
+// material's "_Color". Materials carrying "_AlphaTest" cut the texels whose alpha is at or below it and draw the
+// others opaque, as alpha-tested drawing does (a threshold texture shows a sharp edge); "_GrayLevel"
 // mixes the colours towards their grey (0 colours, 1 grey), and graphics on layer 20 ("UIInactive") draw fully grey.
 // Canvas graphics are cut at their RectMasks (the box of the mask's rectangle on the screen). Labels draw each glyph
 // of their layout, rasterised from the font file they are measured with, at the layout's pen position and size, in

@@ -223,6 +223,8 @@ void Rasterizer::FillTriangle(FrameImage& image, const RasterVertex& va, const R
          texture->Pixels().size() < static_cast<size_t>(texture->Width()) * static_cast<size_t>(texture->Height()) * 4))
         return;
     const Premultiplied tint = PremultipliedTint(paint.tint);
+    const bool cutout = paint.alphaCut >= 0.0f;
+    const Premultiplied opaqueTint = PremultipliedTint(Color(paint.tint.r, paint.tint.g, paint.tint.b, 1.0f));
     const float gray = std::clamp(std::isnan(paint.grayLevel) ? 0.0f : paint.grayLevel, 0.0f, 1.0f);
     if (tint.a <= 0.0f && !paint.additive) return;
 
@@ -279,8 +281,8 @@ void Rasterizer::FillTriangle(FrameImage& image, const RasterVertex& va, const R
         uint8_t* p = PixelAt(image, x0, row);
         if (!texture)
         {
-            Premultiplied colour = tint;
-            if (paint.alphaCut >= 1.0f) continue;
+            if (cutout && tint.a <= paint.alphaCut) continue;
+            Premultiplied colour = cutout ? opaqueTint : tint;
             if (gray > 0.0f) Grey(colour, gray);
             for (int x = x0; x < x1; ++x, p += 4)
                 BlendPixel(p, colour, paint.additive);
@@ -288,8 +290,17 @@ void Rasterizer::FillTriangle(FrameImage& image, const RasterVertex& va, const R
         }
         const auto shade = [&](uint8_t* pixel, Premultiplied texel)
         {
-            if (texel.a <= 0.0f || texel.a <= paint.alphaCut) return;
-            texel = {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
+            if (texel.a <= 0.0f) return;
+            if (cutout)
+            {
+                // What passes the test is drawn opaque: the texel's own colour (not premultiplied) times the tint's.
+                if (texel.a * tint.a <= paint.alphaCut) return;
+                const float straight = 1.0f / texel.a;
+                texel = {texel.r * straight * opaqueTint.r, texel.g * straight * opaqueTint.g,
+                         texel.b * straight * opaqueTint.b, 1.0f};
+            }
+            else
+                texel = {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
             if (gray > 0.0f) Grey(texel, gray);
             BlendPixel(pixel, texel, paint.additive);
         };

@@ -52,7 +52,8 @@ struct RasterPaint
     Color tint = Color::White();
     // 0 draws the colours, 1 their grey (luma 0.299 r + 0.587 g + 0.114 b), in between a mix.
     float grayLevel = 0.0f;
-    // Texels whose alpha is at or below it are not drawn; negative: none is cut.
+    // Alpha test (0 or more): texels whose alpha times the tint's is at or below it are not drawn, and those above
+    // it are drawn opaque (their colour times the tint's, no blending). Negative: no test, everything blends.
     float alphaCut = -1.0f;
     // Added to the frame instead of drawn over it.
     bool additive = false;

@@ -171,7 +171,8 @@ TEST_F(FrameRendererDrawTest, ColoursBlendByAlphaAndMaterialsCutAndGrey)
     MakeCamera(Color(1, 1, 1, 1));
     MakeSprite("Half blue", -3, 1, 2, Color(0, 0, 1, 0.5f)); // the top row's first two pixels
 
-    // An alpha ramp 8 texels wide at one texel per pixel: "_AlphaTest" 0.5 cuts the four texels at or below it.
+    // An alpha ramp 8 texels wide at one texel per pixel: "_AlphaTest" 0.5 cuts the four texels at or below it and
+    // draws the others opaque.
     std::vector<uint8_t> ramp;
     for (const uint8_t alpha : {0, 32, 64, 96, 128, 160, 192, 255})
         ramp.insert(ramp.end(), {255, 0, 0, alpha});
@@ -187,12 +188,14 @@ TEST_F(FrameRendererDrawTest, ColoursBlendByAlphaAndMaterialsCutAndGrey)
     EXPECT_NEAR(blend.r, 128, 1);
     EXPECT_NEAR(blend.g, 128, 1);
     EXPECT_EQ(blend.b, 255);
-    EXPECT_EQ(Picture(frame)[1].substr(0, 4), "WWWW");
-    EXPECT_EQ(CountOther(frame, 4, 1, 8, 2, Color32(255, 255, 255, 255)), 4);
-    EXPECT_EQ(At(frame, 7, 1), Color32(255, 0, 0, 255));
-    EXPECT_NEAR(At(frame, 4, 1).g, 127, 1); // alpha 128 of red over white
+    EXPECT_EQ(Picture(frame)[1], "WWWWRRRR");
+
+    // The tint's alpha counts too: at 0.6, the texels of alpha 192 and below are cut.
+    ramped->SetColor(Color(1, 1, 1, 0.6f));
+    EXPECT_EQ(Picture(Capture())[1], "WWWWWWWR");
 
     // "_GrayLevel" greys what the material draws; the level between mixes.
+    ramped->SetColor(Color(1, 1, 1, 1));
     ramped->Material()->SetFloat("_AlphaTest", 0.0f);
     ramped->Material()->SetFloat("_GrayLevel", 1.0f);
     const FrameImage grey = Capture();
