@@ -28,11 +28,10 @@ int ClampToInt(float value, int low, int high)
     return static_cast<int>(value);
 }
 
-uint8_t ToByte(float value)
+// In this argument order max and min turn NaN into 0 and compile to single instructions.
+inline uint8_t ToByte(float value)
 {
-    if (!(value > 0.0f)) return 0;
-    if (!(value < 255.0f)) return 255;
-    return static_cast<uint8_t>(value + 0.5f);
+    return static_cast<uint8_t>(std::min(std::max(0.0f, value), 255.0f) + 0.5f);
 }
 
 // A box worth drawing into: not empty, and the image holds all its pixels.
