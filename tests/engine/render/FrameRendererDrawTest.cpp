@@ -252,6 +252,26 @@ TEST_F(FrameRendererDrawTest, CanvasImagesClipAtTheirMaskGreyOnTheInactiveLayerA
                                                             "GGGGBBBB", "GGGGBBBB", "GGGGBBBB"}));
 }
 
+TEST_F(FrameRendererDrawTest, CameraCanvasesDrawWithTheirCameraAndOverlaysOverEveryCamera)
+{
+    Screen::SetResolution(8, 4);
+    auto left = MakeCamera();
+    auto right = SceneObject::Create("Right camera")->AddComponent<Camera>();
+    right->SetRect(Rect(0.5f, 0, 0.5f, 1));
+    right->SetDepth(1);
+    right->SetClearFlags(CameraClearFlags::SolidColor);
+    right->SetBackgroundColor(Color(1, 1, 1, 1));
+    // Seen through the first camera, so the second one's clear covers its right half.
+    auto cameraCanvas = Ui::MakeCanvas("Camera canvas");
+    cameraCanvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    cameraCanvas->SetWorldCamera(left);
+    Ui::MakeImage("Green", cameraCanvas->GetSceneObject(), Vector2(0, 0), Vector2(8, 4))->SetColor(Color(0, 1, 0, 1));
+    // Over every camera, though it sorts before the camera canvas.
+    auto overlay = Ui::MakeCanvas("Overlay", -5);
+    Ui::MakeImage("Blue", overlay->GetSceneObject(), Vector2(3, 0), Vector2(2, 4))->SetColor(Color(0, 0, 1, 1));
+    EXPECT_EQ(Picture(Capture()), (std::vector<std::string>{"GGGGWWBB", "GGGGWWBB", "GGGGWWBB", "GGGGWWBB"}));
+}
+
 TEST_F(FrameRendererDrawTest, FilledImagesDrawTheirFilledPartOnly)
 {
     Screen::SetResolution(8, 8);
