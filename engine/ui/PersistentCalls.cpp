@@ -47,10 +47,10 @@ void PersistentCalls::Invoke(const Component& sender, const Value& eventValue) c
 {
     for (size_t i = 0; i < methods.size(); ++i)
     {
-        const std::string& spec = methods[i];
+        const std::string& call = methods[i];
         auto fail = [&](const std::string& why)
         {
-            Console::LogError(sender.GetTypeName() + " '" + sender.Name() + "': the call to '" + spec + "' " + why,
+            Console::LogError(sender.GetTypeName() + " '" + sender.Name() + "': the call to '" + call + "' " + why,
                               Ptr<Object>::FromThis(const_cast<Component*>(&sender)));
         };
         const Ptr<SceneObject> target = i < targets.size() ? targets[i] : nullptr;
@@ -59,9 +59,9 @@ void PersistentCalls::Invoke(const Component& sender, const Value& eventValue) c
             fail("has no target object");
             continue;
         }
-        const size_t dot = spec.rfind('.');
-        const TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::Find(spec.substr(0, dot));
-        const MethodInfo* method = type ? type->FindMethod(spec.substr(dot + 1)) : nullptr;
+        const size_t dot = call.rfind('.');
+        const TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::Find(call.substr(0, dot));
+        const MethodInfo* method = type ? type->FindMethod(call.substr(dot + 1)) : nullptr;
         if (!method)
         {
             fail("names no registered method");
