@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Engine
@@ -25,6 +26,7 @@ void RegisterRenderTypes()
         .Field("m_FlipX", &SpriteRenderer::m_FlipX)
         .Field("m_FlipY", &SpriteRenderer::m_FlipY);
     TypeRegistry::Register<MeshRenderer, Renderer>("Engine.MeshRenderer");
+    TypeRegistry::Register<SkinnedMeshRenderer, Renderer>("Engine.SkinnedMeshRenderer");
     TypeRegistry::Register<ParticleSystem, Renderer>("Engine.ParticleSystem")
         .Field("m_Duration", &ParticleSystem::m_Duration)
         .Field("m_Looping", &ParticleSystem::m_Looping)
