@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/base/Number.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Console.h"
 
@@ -86,6 +87,20 @@ Engine::Color Material::GetColor(std::string_view name) const
 void Material::SetColor(std::string_view name, const Engine::Color& value)
 {
     FindOrAdd(name, Shader::PropertyType::Color).color = value;
+}
+
+int Material::GetInt(std::string_view name) const
+{
+    const Value* v = Find(name);
+    if (!v) return 0;
+    return v->type == Shader::PropertyType::Int ? v->integer : Number::ToInt32(v->number);
+}
+
+void Material::SetInt(std::string_view name, int value)
+{
+    Value& v = FindOrAdd(name, Shader::PropertyType::Int);
+    v.integer = value;
+    v.number = static_cast<float>(value);
 }
 
 Ptr<Texture2D> Material::GetTexture(std::string_view name) const

@@ -46,6 +46,10 @@ public:
     void SetFloat(std::string_view name, float value);
     Engine::Color GetColor(std::string_view name) const;
     void SetColor(std::string_view name, const Engine::Color& value);
+    // Whole numbers: an int property, or a float one cut toward zero; 0 when the material does not carry it. Setting
+    // an int also sets the float of that name, as shaders read numbers as floats.
+    int GetInt(std::string_view name) const;
+    void SetInt(std::string_view name, int value);
     Ptr<Texture2D> GetTexture(std::string_view name) const;
     void SetTexture(std::string_view name, Ptr<Texture2D> texture);
     // Texture placement: uv = offset + uv x scale (offset 0, scale 1 unless set).
@@ -74,6 +78,7 @@ private:
         std::string name;
         Shader::PropertyType type = Shader::PropertyType::Float;
         float number = 0.0f;
+        int integer = 0;
         Engine::Color color = Engine::Color::White();
         Ptr<Texture2D> texture;
         Vector2 offset = Vector2(0, 0);

@@ -39,7 +39,8 @@ struct DrawKey
 
 Renderer::Renderer(const Renderer& other)
     : Behaviour(other), m_SortingLayerName(other.m_SortingLayerName), m_SortingOrder(other.m_SortingOrder),
-      m_SharedMaterial(other.m_SharedMaterial)
+      m_SharedMaterial(other.m_SharedMaterial), m_MoreMaterials(other.m_MoreMaterials),
+      m_OwnsMoreMaterials(other.m_MoreMaterials.size(), false), m_PropertyBlock(other.m_PropertyBlock)
 {
 }
 
@@ -85,6 +86,42 @@ const Ptr<Engine::Material>& Renderer::Material()
         m_OwnsMaterial = true;
     }
     return m_SharedMaterial;
+}
+
+std::vector<Ptr<Engine::Material>> Renderer::SharedMaterials() const
+{
+    std::vector<Ptr<Engine::Material>> all;
+    if (!m_SharedMaterial && m_MoreMaterials.empty()) return all;
+    all.reserve(1 + m_MoreMaterials.size());
+    all.push_back(m_SharedMaterial);
+    all.insert(all.end(), m_MoreMaterials.begin(), m_MoreMaterials.end());
+    return all;
+}
+
+void Renderer::SetSharedMaterials(std::vector<Ptr<Engine::Material>> materials)
+{
+    SetSharedMaterial(materials.empty() ? nullptr : materials.front());
+    m_MoreMaterials.assign(materials.size() > 1 ? materials.begin() + 1 : materials.end(), materials.end());
+    m_OwnsMoreMaterials.assign(m_MoreMaterials.size(), false);
+}
+
+std::vector<Ptr<Engine::Material>> Renderer::Materials()
+{
+    std::vector<Ptr<Engine::Material>> all;
+    all.reserve(1 + m_MoreMaterials.size());
+    all.push_back(Material());
+    for (size_t i = 0; i < m_MoreMaterials.size(); ++i)
+    {
+        if (!m_OwnsMoreMaterials[i] && m_MoreMaterials[i])
+        {
+            Ptr<Engine::Material> own = Material::Copy(m_MoreMaterials[i]);
+            own->SetName(own->Name() + " (Instance)");
+            m_MoreMaterials[i] = std::move(own);
+            m_OwnsMoreMaterials[i] = true;
+        }
+        all.push_back(m_MoreMaterials[i]);
+    }
+    return all;
 }
 
 void Renderer::OnEnable()

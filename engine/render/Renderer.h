@@ -7,6 +7,7 @@
 
 #include "engine/base/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/scene/Behaviour.h"
 
 #include <string>
@@ -43,6 +44,21 @@ public:
     // The renderer's own material: the first call replaces the shared material by a copy of it (a default material
     // when there is none), named with " (Instance)", so that changing it changes this renderer only.
     const Ptr<Engine::Material>& Material();
+    // Every material slot, the first being SharedMaterial(); empty when the renderer has no material at all.
+    std::vector<Ptr<Engine::Material>> SharedMaterials() const;
+    // Shares `materials` (the first becomes SharedMaterial(); an empty list leaves the renderer without material).
+    void SetSharedMaterials(std::vector<Ptr<Engine::Material>> materials);
+    // The renderer's own copy of every slot, made on first request as Material() does for the first.
+    std::vector<Ptr<Engine::Material>> Materials();
+
+    // The values drawn in place of the materials' (a copy of `block`); an empty block draws the materials as they are.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { m_PropertyBlock = block; }
+    // A copy of the renderer's block into `out`.
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = m_PropertyBlock; }
+    // The block drawn with; valid until the next SetPropertyBlock.
+    const MaterialPropertyBlock& PropertyBlock() const { return m_PropertyBlock; }
+    bool HasPropertyBlock() const { return !m_PropertyBlock.IsEmpty(); }
+
     // The shader a renderer of this kind draws with when it has no material.
     virtual std::string_view DefaultShaderName() const { return Shader::c_SpriteDefault; }
 
@@ -63,6 +79,10 @@ private:
     int m_SortingOrder = 0;
     Ptr<Engine::Material> m_SharedMaterial;
     bool m_OwnsMaterial = false;
+    // Slots after the first, with whether each is the renderer's own copy.
+    std::vector<Ptr<Engine::Material>> m_MoreMaterials;
+    std::vector<bool> m_OwnsMoreMaterials;
+    MaterialPropertyBlock m_PropertyBlock;
 };
 
 } // namespace Engine

@@ -14,11 +14,11 @@ Shader::Shader(std::string name, int renderQueue, std::vector<Property> properti
 Ptr<Shader> Shader::Find(std::string_view name)
 {
     using Type = PropertyType;
-    static const std::array<Ptr<Shader>, 6> shaders = []
+    static const std::array<Ptr<Shader>, 9> shaders = []
     {
         const Property mainTex{"_MainTex", Type::Texture};
         const Property color{"_Color", Type::Color};
-        return std::array<Ptr<Shader>, 6>{
+        return std::array<Ptr<Shader>, 9>{
             Ptr<Shader>(New<Shader>("Sprites/Default", 3000, std::vector<Property>{mainTex, color})),
             Ptr<Shader>(New<Shader>("Sprites/AlphaTest", 2450,
                                     std::vector<Property>{mainTex, color, Property{"_AlphaTest", Type::Float, 0.5f}})),
@@ -27,6 +27,9 @@ Ptr<Shader> Shader::Find(std::string_view name)
                                     std::vector<Property>{mainTex, color, Property{"_GrayLevel", Type::Float, 0.0f}})),
             Ptr<Shader>(New<Shader>("Particles/Default", 3000, std::vector<Property>{mainTex, color})),
             Ptr<Shader>(New<Shader>("Particles/Additive", 3000, std::vector<Property>{mainTex, color})),
+            Ptr<Shader>(New<Shader>("Unlit/Texture", 2000, std::vector<Property>{mainTex})),
+            Ptr<Shader>(New<Shader>("Unlit/Transparent", 3000, std::vector<Property>{mainTex})),
+            Ptr<Shader>(New<Shader>("Unlit/Color", 2000, std::vector<Property>{color})),
         };
     }();
     for (const auto& shader : shaders)

@@ -7,6 +7,9 @@
 //   "UI/Grayable"        as "UI/Default", and _GrayLevel: 0 draws the colours, 1 fully grey
 //   "Particles/Default"  particles: _MainTex, _Color; blended by alpha
 //   "Particles/Additive" particles: _MainTex, _Color; added to what lies below
+//   "Unlit/Texture"      meshes: _MainTex drawn as it is, opaque (queue 2000)
+//   "Unlit/Transparent"  meshes: _MainTex blended by its alpha
+//   "Unlit/Color"        meshes: one _Color, opaque (queue 2000)
 
 #include "engine/base/Color.h"
 #include "engine/base/Enum.h"
@@ -22,7 +25,7 @@ namespace Engine
 class Shader : public Object
 {
 public:
-    QB_NESTED_ENUM(PropertyType, int, Float = 0, Color = 1, Texture = 2)
+    QB_NESTED_ENUM(PropertyType, int, Float = 0, Color = 1, Texture = 2, Int = 3)
 
     // One property a material of this shader carries, with the value a new material starts with.
     struct Property
@@ -36,6 +39,7 @@ public:
     static constexpr std::string_view c_SpriteDefault = "Sprites/Default";
     static constexpr std::string_view c_UiDefault = "UI/Default";
     static constexpr std::string_view c_ParticleDefault = "Particles/Default";
+    static constexpr std::string_view c_UnlitTexture = "Unlit/Texture";
 
     // The shader of that name; null for a name the renderer does not know. The same object for the whole process.
     static Ptr<Shader> Find(std::string_view name);
