@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/base/Mathf.h"
+#include "engine/render/TargetRenderer.h"
 #include "engine/runtime/Backend.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/Screen.h"
@@ -155,7 +156,13 @@ void Camera::RenderAll(Backend& backend)
         if (!IsLive(c)) continue;
         RaiseOnObject(c, &Behaviour::OnPreCull);
         RaiseOnObject(c, &Behaviour::OnPreRender);
-        if (IsLive(c)) backend.RenderCamera(c);
+        if (IsLive(c))
+        {
+            if (c.m_TargetTexture)
+                TargetRenderer::Draw(c, *c.m_TargetTexture.Get());
+            else
+                backend.RenderCamera(c);
+        }
         RaiseOnObject(c, &Behaviour::OnPostRender);
     }
     order.clear();
@@ -172,10 +179,22 @@ void Camera::OnDisable()
     Forget(this);
 }
 
+void Camera::Render()
+{
+    if (!m_TargetTexture || IsDestroyed()) return;
+    // Keeps this camera alive through hooks that might destroy its object.
+    const Ptr<Camera> keep = Ptr<Camera>::FromThis(this);
+    RaiseOnObject(*this, &Behaviour::OnPreCull);
+    RaiseOnObject(*this, &Behaviour::OnPreRender);
+    if (m_TargetTexture && !IsDestroyed()) TargetRenderer::Draw(*this, *m_TargetTexture.Get());
+    RaiseOnObject(*this, &Behaviour::OnPostRender);
+}
+
 Rect Camera::PixelRect() const
 {
-    const auto width = static_cast<float>(Screen::Width());
-    const auto height = static_cast<float>(Screen::Height());
+    const bool target = m_TargetTexture && !m_TargetTexture.Get()->IsDestroyed();
+    const auto width = static_cast<float>(target ? m_TargetTexture.Get()->Width() : Screen::Width());
+    const auto height = static_cast<float>(target ? m_TargetTexture.Get()->Height() : Screen::Height());
     return {m_Rect.x * width, m_Rect.y * height, m_Rect.width * width, m_Rect.height * height};
 }
 

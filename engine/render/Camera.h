@@ -10,6 +10,9 @@
 //
 // At the render step (Player step 7) every enabled camera draws in depth order; around its drawing it raises OnPreCull,
 // OnPreRender and OnPostRender on the enabled behaviours of its object, on every backend, headless too.
+//
+// A camera with a target texture draws into that target instead of the screen (on the CPU, through TargetRenderer,
+// the same on every backend); its viewport rectangle is then a part of the target.
 
 #include "engine/base/Color.h"
 #include "engine/base/Enum.h"
@@ -18,6 +21,7 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/scene/Behaviour.h"
 
 #include <cmath>
@@ -95,8 +99,15 @@ public:
         if (std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) && std::isfinite(rect.height))
             m_Rect = rect;
     }
-    // The camera's part of the screen in pixels.
+    // The camera's part of the screen in pixels (of its target when it has one).
     Engine::Rect PixelRect() const;
+
+    // The target the camera draws into; null: the screen.
+    const Ptr<RenderTarget>& TargetTexture() const { return m_TargetTexture; }
+    void SetTargetTexture(Ptr<RenderTarget> target) { m_TargetTexture = std::move(target); }
+    // Draws the camera now, whether or not it is enabled: into its target (OnPreCull, OnPreRender and OnPostRender
+    // raised around it). Without a target nothing is drawn: the screen is drawn at the render step.
+    void Render();
     // Width over height of the pixel rectangle; 1 for an empty rectangle.
     float Aspect() const;
 
@@ -136,6 +147,7 @@ private:
     int m_CullingMask = -1;
     CameraClearFlags m_ClearFlags = CameraClearFlags::Skybox;
     Color m_BackgroundColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    Ptr<RenderTarget> m_TargetTexture;
 };
 
 } // namespace Engine
