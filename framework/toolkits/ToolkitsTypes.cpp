@@ -1,6 +1,16 @@
 #include "framework/FrameworkTypes.h"
 
 #include "engine/base/TypeRegistry.h"
+#include "framework/toolkits/AtlasMaker.h"
+#include "framework/toolkits/ModifyOffsetUV.h"
+#include "framework/toolkits/ModifyUV.h"
+#include "framework/toolkits/ModifyUVForPackedSpriteAtlas.h"
+#include "framework/toolkits/NoSharedVertices.h"
+#include "framework/toolkits/QBMaterialPropertyBlock.h"
+#include "framework/toolkits/RTTHelper.h"
+#include "framework/toolkits/SpriteData.h"
+#include "framework/toolkits/TextureBlender.h"
+#include "framework/toolkits/UVCopier.h"
 #include "framework/toolkits/animation/AnimatorDesynchronizer.h"
 #include "framework/toolkits/curves/BSpline.h"
 #include "framework/toolkits/curves/Catmull.h"
@@ -79,6 +89,38 @@ void RegisterToolkitsTypes()
     TypeRegistry::Register<ZivuvOZ::GenomeSimulator, QBObject>("QBTools.ZivuvOZ.GenomeSimulator");
     TypeRegistry::Register<ZivuvOZ::CharGenomeSimulator, ZivuvOZ::GenomeSimulator>(
         "QBTools.ZivuvOZ.CharGenomeSimulator");
+
+    // Graphics and geometry.
+    TypeRegistry::Register<SpriteData, QBObject>("QBTools.SpriteData");
+    TypeRegistry::Register<TextureBlender, QBObject>("QBTools.TextureBlender");
+    TypeRegistry::Register<AtlasMaker, QBBehaviour>("QBTools.AtlasMaker");
+    TypeRegistry::Register<ModifyUV, QBBehaviour>("QBTools.ModifyUV")
+        .Field("m_OverridenName", &ModifyUV::m_OverridenName)
+        .Field("m_CleanNameFrom", &ModifyUV::m_CleanNameFrom)
+        .Field("m_OverridenSheetName", &ModifyUV::m_OverridenSheetName)
+        .Field("m_CleanSheetNameFrom", &ModifyUV::m_CleanSheetNameFrom)
+        .Field("m_ReverseX", &ModifyUV::m_ReverseX)
+        .Field("m_ReverseY", &ModifyUV::m_ReverseY)
+        .Field("m_SecondUVsChanel", &ModifyUV::m_SecondUVsChanel)
+        .Field("m_OverScale", &ModifyUV::m_OverScale)
+        .Field("m_ModifyUVAtStart", &ModifyUV::m_ModifyUVAtStart);
+    TypeRegistry::Register<ModifyUVForPackedSpriteAtlas, QBBehaviour>("QBTools.ModifyUVForPackedSpriteAtlas");
+    TypeRegistry::Register<NoSharedVertices, QBBehaviour>("QBTools.NoSharedVertices")
+        .Field("m_PerFaceNormals", &NoSharedVertices::m_PerFaceNormals);
+    TypeRegistry::Register<UVCopier, QBBehaviour>("QBTools.UVCopier")
+        .Field("m_UVChannel", &UVCopier::m_UVChannel)
+        .Field("m_SharedMesh", &UVCopier::m_SharedMesh);
+    TypeRegistry::Register<ModifyOffsetUV, QBBehaviour>("QBTools.ModifyOffsetUV")
+        .Field("m_OffsetModifier", &ModifyOffsetUV::m_OffsetModifier)
+        .Field("m_Style", &ModifyOffsetUV::m_Style)
+        .Field("m_TextureName", &ModifyOffsetUV::m_TextureName)
+        .Field("m_IsPaused", &ModifyOffsetUV::m_IsPaused);
+    TypeRegistry::Register<RTTHelper, QBBehaviour>("QBTools.RTTHelper").Field("m_Material", &RTTHelper::m_Material);
+    TypeRegistry::Register<QBMaterialPropertyBlock, QBBehaviour>("QBTools.QBMaterialPropertyBlock")
+        .Field("m_ColorProperty", &QBMaterialPropertyBlock::m_ColorProperty)
+        .Field("m_OtherColorProperty", &QBMaterialPropertyBlock::m_OtherColorProperty)
+        .Field("m_ApplyColorAtAwake", &QBMaterialPropertyBlock::m_ApplyColorAtAwake)
+        .Field("m_ColorToApplyAtAwake", &QBMaterialPropertyBlock::m_ColorToApplyAtAwake);
 }
 
 } // namespace QBTools
