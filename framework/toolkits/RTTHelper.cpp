@@ -90,9 +90,15 @@ void RTTHelper::Activate(bool b)
         }
         else
         {
+            // A camera this component never took keeps its target, unless it still draws into ours.
             const auto earlier = m_EarlierTargets.find(id);
-            camera->SetTargetTexture(earlier != m_EarlierTargets.end() ? earlier->second : nullptr);
-            if (earlier != m_EarlierTargets.end()) m_EarlierTargets.erase(earlier);
+            if (earlier != m_EarlierTargets.end())
+            {
+                camera->SetTargetTexture(earlier->second);
+                m_EarlierTargets.erase(earlier);
+            }
+            else if (camera->TargetTexture() == m_RenderTexture)
+                camera->SetTargetTexture(nullptr);
         }
         camera->SetCullingMask(camera->CullingMask() & ~LayerBit(c_RTTLayer));
     }
