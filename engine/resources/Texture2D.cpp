@@ -257,6 +257,28 @@ bool Texture2D::SetPixels(int x, int y, int width, int height, std::span<const C
     return true;
 }
 
+bool Texture2D::CopyPixelsFrom(const Texture2D& source, int destX, int destY)
+{
+    if (!CheckReadable() || !source.CheckReadable()) return false;
+    // The columns of the source that land inside, in 64 bits so that no offset wraps.
+    const int64_t firstColumn = std::max<int64_t>(0, -static_cast<int64_t>(destX));
+    const int64_t endColumn = std::min<int64_t>(source.m_Width, static_cast<int64_t>(m_Width) - destX);
+    if (firstColumn >= endColumn) return true;
+    const bool opaque = m_Format == TextureFormat::RGB24 || m_Format == TextureFormat::DXT1;
+    const auto bytes = static_cast<size_t>(endColumn - firstColumn) * 4;
+    for (int j = 0; j < source.m_Height; ++j)
+    {
+        const int64_t row = static_cast<int64_t>(destY) + j;
+        if (row < 0 || row >= m_Height) continue;
+        uint8_t* to = PixelAt(static_cast<int>(destX + firstColumn), static_cast<int>(row));
+        std::memcpy(to, source.PixelAt(static_cast<int>(firstColumn), j), bytes);
+        if (opaque)
+            for (size_t at = 3; at < bytes; at += 4)
+                to[at] = 255;
+    }
+    return true;
+}
+
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
 {
     (void)updateMipmaps;
@@ -424,9 +446,11 @@ std::vector<Rect> Texture2D::PackTextures(std::span<const Ptr<Texture2D>> textur
         }
     const int width = std::min(pow2(usedWidth), side);
     const int height = std::min(pow2(usedHeight), side);
-    // Sources are read before this texture is reallocated: one of them may be this very texture.
-    std::vector<std::vector<uint8_t>> copies(textures.size());
-    for (size_t i = 0; i < textures.size(); ++i)
+    // Sources are read before this texture is reallocated when one of them is this very texture.
+    const bool packsItself =
+        std::any_of(textures.begin(), textures.end(), [this](const Ptr<Texture2D>& t) { return t && t.Get() == this; });
+    std::vector<std::vector<uint8_t>> copies(packsItself ? textures.size() : 0);
+    for (size_t i = 0; i < copies.size(); ++i)
         if (rects[i].w > 0) copies[i] = textures[i]->m_Pixels;
     Reinitialize(width, height, TextureFormat::ARGB32);
     result.reserve(textures.size());
@@ -440,8 +464,9 @@ std::vector<Rect> Texture2D::PackTextures(std::span<const Ptr<Texture2D>> textur
         }
         const int w = r.w - pad;
         const int h = r.h - pad;
+        const std::vector<uint8_t>& from = packsItself ? copies[i] : textures[i]->m_Pixels;
         for (int j = 0; j < h; ++j)
-            std::memcpy(PixelAt(r.x, r.y + j), copies[i].data() + static_cast<size_t>(h - 1 - j) * w * 4,
+            std::memcpy(PixelAt(r.x, r.y + j), from.data() + static_cast<size_t>(h - 1 - j) * w * 4,
                         static_cast<size_t>(w) * 4);
         result.emplace_back(static_cast<float>(r.x) / width, static_cast<float>(r.y) / height,
                             static_cast<float>(w) / width, static_cast<float>(h) / height);

@@ -77,6 +77,10 @@ public:
     bool SetPixels(std::span<const Color> colors);
     // The block of `width` x `height` pixels at (x, y) from `colors`; the parts outside the image are skipped.
     bool SetPixels(int x, int y, int width, int height, std::span<const Color> colors);
+    // Copies every pixel of `source` with its bottom-left corner at (destX, destY), as they are (no colour
+    // conversion); the parts outside this texture are skipped, and RGB24 or DXT1 keep alpha opaque. False (logged)
+    // when either texture is not readable.
+    bool CopyPixelsFrom(const Texture2D& source, int destX, int destY);
     // Marks the pixels changed (recompressing a DXT texture); `makeNoLongerReadable` ends pixel access.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     // Compresses to DXT1 (RGB24) or DXT5 (any other format with alpha); the pixels become the decoded blocks.

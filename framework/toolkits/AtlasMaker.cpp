@@ -222,7 +222,15 @@ std::vector<Texture> AtlasMaker::Process(std::vector<STexture>& textures, bool e
     }
 
     std::vector<SNode> pageList;
-    CreateAtlas(pageList, std::max(order.front().width, order.front().height));
+    // A new page of `size`, unless its power-of-two side would pass s_SizeMax.
+    const auto newPage = [&pageList](int size)
+    {
+        CreateAtlas(pageList, size);
+        if (pageList.back().rect.width <= static_cast<float>(s_SizeMax)) return true;
+        pageList.pop_back();
+        return false;
+    };
+    newPage(std::max(order.front().width, order.front().height));
     for (const SIndex& index : order)
     {
         bool placed = false;
@@ -234,20 +242,14 @@ std::vector<Texture> AtlasMaker::Process(std::vector<STexture>& textures, bool e
             }
         if (placed) continue;
         SNode grown;
-        if (GrowAtlas(pageList.back(), grown))
+        if (!pageList.empty() && GrowAtlas(pageList.back(), grown))
         {
             placed = InsertTexture(grown, index, textures);
-            pageList.back() = std::move(grown);
+            // A texture too large for the grown page starts a page of its own rather than being left out.
+            if (placed) pageList.back() = std::move(grown);
         }
-        else
-        {
-            // A page never grows past s_SizeMax: a texture that would need more starts a page of its own.
-            CreateAtlas(pageList, std::max(index.width, index.height));
-            if (pageList.back().rect.width > static_cast<float>(s_SizeMax))
-                pageList.pop_back();
-            else
-                placed = InsertTexture(pageList.back(), index, textures);
-        }
+        if (!placed && newPage(std::max(index.width, index.height)))
+            placed = InsertTexture(pageList.back(), index, textures);
         if (!placed) QBLog::LogRed("Error", "Error in InsertTexture");
     }
 
@@ -375,8 +377,8 @@ void AtlasMaker::WriteInAtlas(std::vector<Texture>& pages, int page, const SNode
     const int y0 = Engine::Mathf::FloorToInt(node.rect.y);
     const int w = source.Width();
     const int h = source.Height();
-    // SetPixels skips what falls outside the page.
-    target.SetPixels(x0, y0, w, h, source.GetPixels());
+    // The copy skips what falls outside the page.
+    target.CopyPixelsFrom(source, x0, y0);
     if (!PadsTexture(w, h)) return;
     const Engine::Color clear = Engine::Color::Clear();
     for (int i = -1; i <= w; ++i)

@@ -161,6 +161,21 @@ TEST_F(AtlasMakerTest, SeveralPagesAreNumberedLikeTheirDescriptors)
     EXPECT_FALSE(Engine::FileSystem::Exists(AtlasMaker::ScriptPath("FileName")));
 }
 
+TEST_F(AtlasMakerTest, ATextureTooLargeForTheGrownPageStartsAPageOfItsOwn)
+{
+    // "a" makes a page of 8; "b" needs 64, more than the page grown to 16.
+    std::vector<AtlasMaker::STexture> list = {{Solid("a", 8, 8, Color::Red()), {}, -1},
+                                              {Solid("b", 64, 64, Color::Green()), {}, -1}};
+    Ptr<Texture2D> first;
+    const auto pages = AtlasMaker::Process(list, false, first, "");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0]->Width(), 8) << "the first page did not grow for nothing";
+    EXPECT_EQ(pages[1]->Width(), 64);
+    EXPECT_EQ(list[1].atlas, 1);
+    EXPECT_EQ(pages[1]->GetPixel(63, 63), Color::Green());
+    EXPECT_FALSE(m_Log.Contains("Error in InsertTexture"));
+}
+
 TEST_F(AtlasMakerTest, NamesSortTheSameEverywhereAndBadInputsAreLeftOut)
 {
     EXPECT_TRUE(AtlasMaker::NameLess("apple", "Banana"));
