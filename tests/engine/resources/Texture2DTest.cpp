@@ -158,6 +158,22 @@ TEST_F(Texture2DTest, ColourPixelsCountRowsFromTheBottomAndRoundHalvesToEven)
     EXPECT_TRUE(m_Log.Contains("is larger than 8192x8192"));
 }
 
+TEST_F(Texture2DTest, CopyPixelsFromClipsAtTheEdgesAndKeepsRgbOpaque)
+{
+    Texture2D source(2, 2, TextureFormat::ARGB32, false);
+    source.SetPixels(std::vector<Color>{Color(1, 0, 0, 0.5f), Color::Green(), Color::Blue(), Color::White()});
+    Texture2D target(3, 3, TextureFormat::RGB24, false);
+    ASSERT_TRUE(target.CopyPixelsFrom(source, 2, -1));
+    // Only source column 0 of row 1 lands inside, at (2, 0).
+    EXPECT_EQ(target.GetPixel(2, 0), Color::Blue());
+    EXPECT_EQ(target.GetPixel(1, 0), Color(0, 0, 0, 1));
+    ASSERT_TRUE(target.CopyPixelsFrom(source, 0, 1));
+    EXPECT_EQ(target.GetPixel(0, 1), Color(1, 0, 0, 1)) << "RGB24 keeps alpha opaque";
+    EXPECT_EQ(target.GetPixel(1, 2), Color::White());
+    EXPECT_TRUE(target.CopyPixelsFrom(source, -5, 0)) << "wholly outside: nothing to copy";
+    EXPECT_TRUE(target.CopyPixelsFrom(source, 2147483000, 2147483000));
+}
+
 TEST_F(Texture2DTest, ApplyCountsVersionsAndCanEndPixelAccess)
 {
     Texture2D texture(2, 2, TextureFormat::ARGB32, false);
