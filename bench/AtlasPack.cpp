@@ -4,7 +4,7 @@
 // copies the pixels into its pages. The "fill" counter is the textures' area over the pages' area.
 
 #include "engine/resources/Texture2D.h"
-#include "framework/toolkits/AtlasMaker.h"
+#include "framework/toolkits/graphics/AtlasMaker.h"
 
 #include <benchmark/benchmark.h>
 

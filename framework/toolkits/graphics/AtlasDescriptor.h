@@ -6,7 +6,7 @@
 //
 // The file form, line by line (numbers in the invariant culture, a final "f" allowed):
 //   #pragma once                               (optional)
-//   #include "framework/toolkits/SpriteData.h"
+//   #include "framework/toolkits/graphics/SpriteData.h"
 //   using namespace QBTools;
 //   struct <Name>
 //   {
@@ -15,7 +15,7 @@
 // A file that breaks it registers nothing and logs an error line naming the file and the line.
 
 #include "engine/base/Ptr.h"
-#include "framework/toolkits/SpriteData.h"
+#include "framework/toolkits/graphics/SpriteData.h"
 
 #include <memory>
 #include <string>

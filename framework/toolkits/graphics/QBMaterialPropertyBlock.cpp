@@ -1,4 +1,4 @@
-#include "framework/toolkits/QBMaterialPropertyBlock.h"
+#include "framework/toolkits/graphics/QBMaterialPropertyBlock.h"
 
 #include "framework/util/EngineExtensions.h"
 

@@ -1,4 +1,4 @@
-#include "framework/toolkits/NoSharedVertices.h"
+#include "framework/toolkits/meshes/NoSharedVertices.h"
 
 #include "engine/runtime/Console.h"
 #include "engine/scene/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "framework/toolkits/MeshCreator.h"
+#include "framework/toolkits/meshes/MeshCreator.h"
 
 #include "tests/support/TestEnvironment.h"
 

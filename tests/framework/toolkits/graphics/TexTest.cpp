@@ -1,4 +1,4 @@
-#include "framework/toolkits/Tex.h"
+#include "framework/toolkits/graphics/Tex.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/render/MeshRenderer.h"
@@ -6,7 +6,7 @@
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneObject.h"
-#include "framework/toolkits/TextureBlender.h"
+#include "framework/toolkits/graphics/TextureBlender.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

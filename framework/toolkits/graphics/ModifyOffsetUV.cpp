@@ -1,4 +1,4 @@
-#include "framework/toolkits/ModifyOffsetUV.h"
+#include "framework/toolkits/graphics/ModifyOffsetUV.h"
 
 #include "engine/base/Mathf.h"
 #include "engine/render/Renderer.h"

@@ -1,9 +1,9 @@
-#include "framework/toolkits/AtlasMaker.h"
+#include "framework/toolkits/graphics/AtlasMaker.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/runtime/Application.h"
 #include "framework/core/QBLog.h"
-#include "framework/toolkits/AtlasDescriptor.h"
+#include "framework/toolkits/graphics/AtlasDescriptor.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ TEST_F(AtlasMakerTest, TheTreeRoadPlacesByNameGrowsThePageAndWritesItsDescriptor
 
     const std::string descriptor = Read(AtlasMaker::ScriptPath("FileName"));
     EXPECT_EQ(descriptor, "#pragma once\n"
-                          "#include \"framework/toolkits/SpriteData.h\"\n"
+                          "#include \"framework/toolkits/graphics/SpriteData.h\"\n"
                           "using namespace QBTools;\n"
                           "struct FileName\n"
                           "{\n"
@@ -312,7 +312,7 @@ TEST_F(AtlasMakerTest, AnUnwritableFolderEndsWithALineNamingThePath)
 TEST_F(AtlasMakerTest, ABrokenDescriptorFileRegistersNothing)
 {
     const std::string path =
-        m_Data.Write("Broken.h", "#include \"framework/toolkits/SpriteData.h\"\nstruct Broken\n{\n"
+        m_Data.Write("Broken.h", "#include \"framework/toolkits/graphics/SpriteData.h\"\nstruct Broken\n{\n"
                                  "\tstatic inline const SpriteData a = SpriteData(0.1f, 0.2f);\n};");
     EXPECT_FALSE(AtlasDescriptor::ReadFile(path));
     EXPECT_TRUE(m_Log.Contains("AtlasDescriptor: " + path + ":4: expected"));

@@ -1,4 +1,4 @@
-#include "framework/toolkits/ModifyUV.h"
+#include "framework/toolkits/graphics/ModifyUV.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitive.h"
@@ -6,7 +6,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/Lifetime.h"
 #include "engine/scene/SceneObject.h"
-#include "framework/toolkits/ModifyUVForPackedSpriteAtlas.h"
+#include "framework/toolkits/graphics/ModifyUVForPackedSpriteAtlas.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

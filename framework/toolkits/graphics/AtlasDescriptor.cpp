@@ -1,4 +1,4 @@
-#include "framework/toolkits/AtlasDescriptor.h"
+#include "framework/toolkits/graphics/AtlasDescriptor.h"
 
 #include "engine/base/Number.h"
 #include "engine/io/FileSystem.h"

@@ -1,4 +1,4 @@
-#include "framework/toolkits/RTTHelper.h"
+#include "framework/toolkits/graphics/RTTHelper.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitive.h"

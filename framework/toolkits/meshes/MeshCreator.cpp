@@ -1,4 +1,4 @@
-#include "framework/toolkits/MeshCreator.h"
+#include "framework/toolkits/meshes/MeshCreator.h"
 
 #include "engine/base/Mathf.h"
 #include "framework/core/QBLog.h"

@@ -1,4 +1,4 @@
-#include "framework/toolkits/MeshScaler.h"
+#include "framework/toolkits/meshes/MeshScaler.h"
 
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneObject.h"

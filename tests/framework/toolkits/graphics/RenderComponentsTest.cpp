@@ -1,7 +1,7 @@
-#include "framework/toolkits/ModifyOffsetUV.h"
-#include "framework/toolkits/QBMaterialPropertyBlock.h"
-#include "framework/toolkits/RTTHelper.h"
-#include "framework/toolkits/Tex.h"
+#include "framework/toolkits/graphics/ModifyOffsetUV.h"
+#include "framework/toolkits/graphics/QBMaterialPropertyBlock.h"
+#include "framework/toolkits/graphics/RTTHelper.h"
+#include "framework/toolkits/graphics/Tex.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitive.h"

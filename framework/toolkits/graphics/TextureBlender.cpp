@@ -1,4 +1,4 @@
-#include "framework/toolkits/TextureBlender.h"
+#include "framework/toolkits/graphics/TextureBlender.h"
 
 #include "engine/io/FileSystem.h"
 #include "framework/core/QBLog.h"

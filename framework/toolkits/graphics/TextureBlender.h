@@ -5,7 +5,7 @@
 #include "engine/base/Color.h"
 #include "engine/resources/Texture2D.h"
 #include "framework/core/QBObject.h"
-#include "framework/toolkits/Tex.h"
+#include "framework/toolkits/graphics/Tex.h"
 
 #include <string>
 #include <string_view>

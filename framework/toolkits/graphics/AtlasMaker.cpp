@@ -1,4 +1,4 @@
-#include "framework/toolkits/AtlasMaker.h"
+#include "framework/toolkits/graphics/AtlasMaker.h"
 
 #include "engine/base/Mathf.h"
 #include "engine/base/Number.h"
@@ -436,7 +436,7 @@ void AtlasMaker::ExportNode(std::string& writer, const SNode& node, const std::v
 
 std::string AtlasMaker::DescriptorText(std::string_view className, const std::string& entries)
 {
-    return "#pragma once\n#include \"framework/toolkits/SpriteData.h\"\nusing namespace QBTools;\nstruct " +
+    return "#pragma once\n#include \"framework/toolkits/graphics/SpriteData.h\"\nusing namespace QBTools;\nstruct " +
            std::string(className) + "\n{\n" + entries + "};";
 }
 

@@ -1,4 +1,4 @@
-#include "framework/toolkits/ModifyUV.h"
+#include "framework/toolkits/graphics/ModifyUV.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"

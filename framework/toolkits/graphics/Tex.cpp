@@ -1,4 +1,4 @@
-#include "framework/toolkits/Tex.h"
+#include "framework/toolkits/graphics/Tex.h"
 
 #include "engine/base/Mathf.h"
 #include "engine/render/RenderTarget.h"

@@ -1,4 +1,4 @@
-#include "framework/toolkits/ModifyUVForPackedSpriteAtlas.h"
+#include "framework/toolkits/graphics/ModifyUVForPackedSpriteAtlas.h"
 
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"

@@ -1,6 +1,6 @@
-#include "framework/toolkits/MeshScaler.h"
-#include "framework/toolkits/NoSharedVertices.h"
-#include "framework/toolkits/UVCopier.h"
+#include "framework/toolkits/meshes/MeshScaler.h"
+#include "framework/toolkits/meshes/NoSharedVertices.h"
+#include "framework/toolkits/meshes/UVCopier.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Application.h"

@@ -13,7 +13,7 @@
 #include "engine/base/Enum.h"
 #include "engine/render/Mesh.h"
 #include "framework/core/QBBehaviour.h"
-#include "framework/toolkits/AtlasDescriptor.h"
+#include "framework/toolkits/graphics/AtlasDescriptor.h"
 
 #include <map>
 #include <memory>

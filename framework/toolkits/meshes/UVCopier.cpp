@@ -1,4 +1,4 @@
-#include "framework/toolkits/UVCopier.h"
+#include "framework/toolkits/meshes/UVCopier.h"
 
 #include "engine/render/Mesh.h"
 #include "engine/scene/Lifetime.h"
