@@ -3,8 +3,6 @@
 #include "engine/io/FileSystem.h"
 #include "framework/core/QBLog.h"
 
-#include <algorithm>
-
 namespace QBTools
 {
 
@@ -28,17 +26,8 @@ TextureBlender::Texture TextureBlender::BlendTextures(const Texture& t1, const T
                                    " texture is missing");
         return nullptr;
     }
-    const int w = std::max(t1->Width(), t2->Width());
-    const int h = std::max(t1->Height(), t2->Height());
-    const std::vector<Engine::Color> s = GetPixels(t1, w, h);
-    const std::vector<Engine::Color> d = GetPixels(t2, w, h);
-    std::vector<Engine::Color> out(s.size());
-    for (size_t k = 0; k < out.size(); ++k)
-        out[k] = ProcessColor(s[k], s[k], d[k], m_SrcFactor) + ProcessColor(d[k], s[k], d[k], m_DstFactor);
-    auto result = Texture(Engine::New<Engine::Texture2D>(w, h, Engine::TextureFormat::ARGB32, false));
-    result->SetPixels(out);
-    result->Apply();
-    return result;
+    // The same blend as Tex's, with this blender's factors (its padding is Tex's).
+    return Tex::BlendTextures(t1, t2, m_SrcFactor, m_DstFactor);
 }
 
 bool TextureBlender::BlendAndSaveTextures(const Texture& t1, const Texture& t2, std::string_view path,
