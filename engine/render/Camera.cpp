@@ -158,7 +158,7 @@ void Camera::RenderAll(Backend& backend)
         RaiseOnObject(c, &Behaviour::OnPreRender);
         if (IsLive(c))
         {
-            if (c.m_TargetTexture)
+            if (c.m_TargetTexture && !c.m_TargetTexture->IsDestroyed())
                 TargetRenderer::Draw(c, *c.m_TargetTexture.Get());
             else
                 backend.RenderCamera(c);

@@ -5,6 +5,7 @@
 #include "engine/render/FrameLook.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Node.h"
@@ -133,7 +134,12 @@ void FrameRenderer::RenderScreen()
     BeginFrame(Screen::Width(), Screen::Height());
     Camera::CollectDrawOrder(m_Cameras);
     for (Camera* camera : m_Cameras)
+    {
+        // A camera with a render target draws into it (Camera::RenderAll), not onto the screen.
+        const Ptr<RenderTarget>& target = camera->TargetTexture();
+        if (target && !target->IsDestroyed()) continue;
         DrawCamera(*camera);
+    }
     EndFrame();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/HeadlessBackend.h"
 #include "engine/runtime/Player.h"
@@ -163,6 +164,17 @@ TEST_F(FrameRendererDrawTest, SpritesDrawInSortingOrderThroughTheCameraInItsRect
     EXPECT_EQ(Picture(seen)[3], "....B...");
     EXPECT_EQ(Picture(seen)[4], "....B...");
     EXPECT_EQ(CountOther(seen, 0, 0, 8, 8, Color32(0, 0, 0, 255)), 2);
+}
+
+TEST_F(FrameRendererDrawTest, ACameraWithARenderTargetDrawsIntoItAndNotOntoTheScreen)
+{
+    Screen::SetResolution(4, 2);
+    MakeCamera(Color(0, 0, 1, 1));
+    auto offscreen = MakeCamera(Color(1, 0, 0, 1));
+    offscreen->SetIsMain(false);
+    offscreen->SetDepth(1);
+    offscreen->SetTargetTexture(Ptr<RenderTarget>(New<RenderTarget>(4, 2, 24)));
+    EXPECT_EQ(Picture(Capture()), (std::vector<std::string>{"BBBB", "BBBB"}));
 }
 
 TEST_F(FrameRendererDrawTest, ColoursBlendByAlphaAndMaterialsCutAndGrey)
