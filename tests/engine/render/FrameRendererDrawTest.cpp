@@ -175,6 +175,12 @@ TEST_F(FrameRendererDrawTest, ACameraWithARenderTargetDrawsIntoItAndNotOntoTheSc
     offscreen->SetDepth(1);
     offscreen->SetTargetTexture(Ptr<RenderTarget>(New<RenderTarget>(4, 2, 24)));
     EXPECT_EQ(Picture(Capture()), (std::vector<std::string>{"BBBB", "BBBB"}));
+
+    // What it drew is a texture like any other: a sprite of the target on screen shows the target's red clear.
+    auto shown = SceneObject::Create("Shown")->AddComponent<SpriteRenderer>();
+    shown->SetSprite(Sprite::Create(offscreen->TargetTexture(), Rect(0, 0, 4, 2), Vector2(0.5f, 0.5f), 1.0f));
+    shown->GetSceneObject()->GetNode().SetPosition(Vector3(-1, 0, 0));
+    EXPECT_EQ(Picture(Capture()), (std::vector<std::string>{"RRRB", "RRRB"}));
 }
 
 TEST_F(FrameRendererDrawTest, ColoursBlendByAlphaAndMaterialsCutAndGrey)
