@@ -55,10 +55,10 @@
 #include "game/gameplay/InteractiveHitComp.h"
 #include "game/gameplay/InteractiveInitializer.h"
 #include "game/gameplay/InteractiveObjective.h"
+#include "game/gameplay/MenuManager.h"
 #include "game/gameplay/RandomInteractiveFX.h"
 #include "game/gameplay/Spawned.h"
 #include "game/gameplay/Spawner.h"
-#include "game/gameplay/MenuManager.h"
 #include "game/gameplay/TutorialInfoScript.h"
 #include "game/sound/AudioManager.h"
 

@@ -2,8 +2,8 @@
 // ComponentHelper: finds the collider-like component of an object, or makes one on its renderer.
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/runtime/Console.h"
+#include "engine/scene/SceneObject.h"
 
 #include <type_traits>
 
@@ -25,7 +25,7 @@ public:
             return renderer->GetSceneObject()->AddComponent<U>();
         if (logError)
             Engine::Console::LogError("ColliderHelper.FindOrCreateInChildren() - No collider on this GameObject(" +
-                                     obj->Name() + ")");
+                                      obj->Name() + ")");
         return nullptr;
     }
 };

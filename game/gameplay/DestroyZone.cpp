@@ -16,9 +16,8 @@ void DestroyZone::OnCreate()
     std::vector<Engine::Ptr<Engine::Collider>> colliders = GetComponents<Engine::Collider>();
     if (colliders.empty())
     {
-        auto collider =
-            ComponentHelper::FindInChildrenOrCreateOnRenderer<Engine::Collider, Engine::BoxCollider>(GetSceneObject(),
-                                                                                                     false);
+        auto collider = ComponentHelper::FindInChildrenOrCreateOnRenderer<Engine::Collider, Engine::BoxCollider>(
+            GetSceneObject(), false);
         if (!collider)
         {
             collider = GetSceneObject()->AddComponent<Engine::BoxCollider>();

@@ -60,9 +60,8 @@ void HitableObject::OnCreate()
     QBBehaviour::OnCreate();
     if (m_HitableByUser)
     {
-        m_Collider =
-            ComponentHelper::FindInChildrenOrCreateOnRenderer<Engine::Collider, Engine::BoxCollider>(GetSceneObject(),
-                                                                                                     true);
+        m_Collider = ComponentHelper::FindInChildrenOrCreateOnRenderer<Engine::Collider, Engine::BoxCollider>(
+            GetSceneObject(), true);
         if (m_Collider)
         {
             const auto settings = SettingsTBL::Instance();
@@ -112,6 +111,7 @@ void HitableObject::OnFrame()
 void HitableObject::OnTeardown()
 {
     QBBehaviour::OnTeardown();
+    m_Collider = nullptr;
     auto& list = s_HitableObjects();
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->Get() == this)
@@ -138,12 +138,13 @@ void HitableObject::OnHit(const Engine::Ptr<Engine::SceneObject>& startObject, b
     else if (m_OnHitAnimation == Const::EAnimation::Bump)
         // An object already bumping starts no second bump: the running one's end runs the pass once, from the
         // latest start object.
-        HitBump::BumpOnceAndDelete(GetSceneObject(),
-                                   [weak = Engine::WeakPtr<HitableObject>(Engine::Ptr<HitableObject>::FromThis(this))]
-                                   {
-                                       if (const auto target = weak.Lock()) target->OnAnimationEnd();
-                                   },
-                                   m_OnHitAnimationStrength);
+        HitBump::BumpOnceAndDelete(
+            GetSceneObject(),
+            [weak = Engine::WeakPtr<HitableObject>(Engine::Ptr<HitableObject>::FromThis(this))]
+            {
+                if (const auto target = weak.Lock()) target->OnAnimationEnd();
+            },
+            m_OnHitAnimationStrength);
     else
     {
         Engine::Console::Log("HitableObject.OnHit() is having an unexpected value, skipping animation - "
@@ -162,7 +163,7 @@ void HitableObject::Restore()
 
 void HitableObject::OnAnimationEnd()
 {
-    HitInteractives(m_StartObject, true, false);
+    HitInteractives(m_StartObject.Lock(), true, false);
 }
 
 void HitableObject::ActivateCollider(bool active)
@@ -238,8 +239,8 @@ Engine::Vector3 HitableObject::GetGroupObjectivesPosition(int group)
         Engine::Console::LogError("HitableObject.GetGroupObjectivesPosition() is at trouble - there is no "
                                   "InteractiveActivator linked against InteractiveGroupObjective - "
                                   "objectiveGroupIdx: " +
-                                  std::to_string(group) + " - " + reward->GetSceneObject()->Name() + " - Map: " +
-                                  mapName);
+                                  std::to_string(group) + " - " + reward->GetSceneObject()->Name() +
+                                  " - Map: " + mapName);
     }
     return rewards.front()->GetNode().Position();
 }

@@ -28,7 +28,7 @@ public:
 
     bool HitableByUser() const { return m_HitableByUser; }
     const Engine::Ptr<Engine::Collider>& GetCollider() const { return m_Collider; }
-    const Engine::Ptr<Engine::SceneObject>& StartObject() const { return m_StartObject; }
+    Engine::Ptr<Engine::SceneObject> StartObject() const { return m_StartObject.Lock(); }
     float AutoHitTime() const { return m_AutoHitTime; }
 
     // The hit pipeline from `startObject` (the collider's object for a tap).
@@ -82,7 +82,8 @@ private:
     Engine::Ptr<Engine::SceneObject> HitOrigin() const;
 
     Engine::Ptr<Engine::Collider> m_Collider;
-    Engine::Ptr<Engine::SceneObject> m_StartObject;
+    // Weak: the start object is this object or one below it, which own this component.
+    Engine::WeakPtr<Engine::SceneObject> m_StartObject;
 };
 
 } // namespace VUDaza

@@ -26,4 +26,10 @@ void InteractiveActivator::ActivateOthers(bool restore)
     if (const auto self = GetSceneObject()) self->SetActive(m_SelfState);
 }
 
+void InteractiveActivator::OnTeardown()
+{
+    InteractiveObject::OnTeardown();
+    m_Others.clear();
+}
+
 } // namespace VUDaza

@@ -21,6 +21,8 @@ public:
     // Every present entry of Others takes OthersState (effects stopped on a restore that shows them); then the own
     // object takes m_SelfState.
     void ActivateOthers(bool restore);
+    // The references go with the object (one of them may be an ancestor, which owns this component).
+    void OnTeardown() override;
 
     bool m_OthersState = true;
     std::vector<Engine::Ptr<Engine::SceneObject>> m_Others = std::vector<Engine::Ptr<Engine::SceneObject>>(1);

@@ -25,9 +25,9 @@ void InteractiveInitializer::OnCreate()
     }
     if (m_Objectives.size() >= 2)
         Engine::Console::LogError("There are too many objectives under the InteractiveInitializer - " +
-                                  GetSceneObject()->Name() + " - objectiveCount: " +
-                                  std::to_string(m_Objectives.size()) + " - Map: " +
-                                  std::string(Engine::EnumName(BaseSceneManager::Map())));
+                                  GetSceneObject()->Name() +
+                                  " - objectiveCount: " + std::to_string(m_Objectives.size()) +
+                                  " - Map: " + std::string(Engine::EnumName(BaseSceneManager::Map())));
 }
 
 void InteractiveInitializer::OnTeardown()

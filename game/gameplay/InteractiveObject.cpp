@@ -50,10 +50,11 @@ void InteractiveObject::PlayFX(Const::EFx fx, float sizeCoef)
 
 Engine::Ptr<Engine::Node> InteractiveObject::FindFXAnchor()
 {
-    if (m_FXAnchor) return m_FXAnchor;
-    m_FXAnchor = QBTools::Finder::FindTransform(NodePtr(), "FXAnchor");
-    if (!m_FXAnchor) m_FXAnchor = NodePtr();
-    return m_FXAnchor;
+    if (Engine::Ptr<Engine::Node> cached = m_FXAnchor.Lock()) return cached;
+    Engine::Ptr<Engine::Node> anchor = QBTools::Finder::FindTransform(NodePtr(), "FXAnchor");
+    if (!anchor) anchor = NodePtr();
+    m_FXAnchor = anchor;
+    return anchor;
 }
 
 } // namespace VUDaza

@@ -56,7 +56,8 @@ private:
     float m_Size = 1.0f;
     bool m_Initialized = false;
     bool m_Deleted = false;
-    Engine::Ptr<Engine::Node> m_FXAnchor;
+    // Weak: the anchor is this object's node or one below it.
+    Engine::WeakPtr<Engine::Node> m_FXAnchor;
 };
 
 } // namespace VUDaza

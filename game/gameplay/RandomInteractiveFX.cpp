@@ -25,6 +25,12 @@ void RandomInteractiveFX::Initialize()
     StartTimer();
 }
 
+void RandomInteractiveFX::Shutdown()
+{
+    QBObject::Shutdown();
+    m_RandomableInteractive.clear();
+}
+
 void RandomInteractiveFX::StartTimer()
 {
     const auto settings = SettingsTBL::Instance();

@@ -17,6 +17,8 @@ class RandomInteractiveFX : public QBTools::QBObject
 public:
     // The timer, then its first interval.
     void Initialize() override;
+    // The candidates are forgotten.
+    void Shutdown() override;
 
     // An interval drawn from RandomInteractiveFXTime; 0 or less switches the hint off for the scene.
     void StartTimer();

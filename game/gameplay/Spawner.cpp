@@ -101,6 +101,12 @@ Engine::Ptr<Engine::SceneObject> Spawner::SpawnRandomObject()
     return clone;
 }
 
+void Spawner::OnTeardown()
+{
+    QBBehaviour::OnTeardown();
+    m_SpawnableObjects.clear();
+}
+
 void Spawner::ResetForTests()
 {
     s_SpawnedRoot() = nullptr;

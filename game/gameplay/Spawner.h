@@ -36,6 +36,8 @@ public:
 
     // Disabled without templates or with a rate of 0 or less; otherwise the bag, the timer and the templates' set-up.
     void OnCreate() override;
+    // The template references go with the spawner (templates are often its children, which own it).
+    void OnTeardown() override;
 
     static void ResetForTests();
 

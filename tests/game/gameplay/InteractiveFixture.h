@@ -60,13 +60,15 @@ protected:
         const fs::path shipped = fs::path(QuorvaneTest::SourceContentPath());
         fs::create_directories(content / "Resources" / "Game");
         for (const auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "Resources") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+            if (entry.path().filename() != "Resources")
+                fs::create_directory_symlink(entry.path(), content / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(shipped / "Resources"))
             fs::create_directory_symlink(entry.path(), content / "Resources" / entry.path().filename());
         fs::create_directory_symlink(fs::path(FixturePath("../resources/Game/FX")).lexically_normal(),
                                      content / "Resources" / "Game" / "FX");
         Engine::Application::SetContentPath(content.string());
         Engine::Screen::SetResolution(1000, 1000);
+        QBTools::QBLog::EnableLogType("Sound", true);
     }
     ~InteractiveFixture() override
     {
@@ -121,33 +123,40 @@ protected:
         RunFrames(1);
     }
 
-    // The sound elements that started since the last call: clip name and volume. Elements that went back to the
-    // pool are forgotten, so a reused one counts again.
+    // The sounds that started since the last call, from the sound manager's "Play" lines: clip name and the volume
+    // of the playing element of that clip (the last one when several play it).
     std::vector<std::pair<std::string, float>> NewSounds()
     {
         std::vector<std::pair<std::string, float>> sounds;
         const auto manager = QBTools::Singleton<QBTools::Sound::SoundManager>::Instance();
-        std::set<const void*> live;
-        for (const auto& element : manager->AudioElements())
-            live.insert(element.Get());
-        std::erase_if(m_SeenSounds, [&](const void* seen) { return !live.count(seen); });
-        for (const auto& element : manager->AudioElements())
+        const auto& lines = m_Log.Lines();
+        const std::string marker = "Play - Clip: '";
+        for (; m_SoundLines < lines.size(); ++m_SoundLines)
         {
-            if (!element || m_SeenSounds.count(element.Get())) continue;
-            m_SeenSounds.insert(element.Get());
-            sounds.emplace_back(element->Clip() ? element->Clip()->Name() : "", element->Volume());
+            const std::string& text = lines[m_SoundLines].text;
+            const size_t at = text.find(marker);
+            if (at == std::string::npos) continue;
+            const size_t begin = at + marker.size();
+            const std::string clip = text.substr(begin, text.find('\'', begin) - begin);
+            float volume = -1.0f;
+            for (const auto& element : manager->AudioElements())
+                if (element && element->IsPlaying() && element->Clip() && element->Clip()->Name() == clip)
+                    volume = element->Volume();
+            sounds.emplace_back(clip, volume);
         }
         return sounds;
     }
-    std::set<const void*> m_SeenSounds;
+    size_t m_SoundLines = 0;
 
     // The first object named `name` in the active scene, inactive ones included; none without one.
     static Engine::Ptr<Engine::SceneObject> FindObject(const std::string& name)
     {
-        std::vector<Engine::Ptr<Engine::SceneObject>> pending = Engine::SceneManager::GetActiveScene()->GetRootSceneObjects();
+        std::vector<Engine::Ptr<Engine::SceneObject>> pending =
+            Engine::SceneManager::GetActiveScene()->GetRootSceneObjects();
         for (size_t i = 0; i < pending.size(); ++i)
         {
-            if (pending[i] && pending[i]->Name() == name) return pending[i];
+            if (!pending[i]) continue;
+            if (pending[i]->Name() == name) return pending[i];
             for (const auto& child : pending[i]->GetNode().Children())
                 pending.push_back(child);
         }

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <limits>
 
 namespace MapTests
@@ -27,9 +28,10 @@ using VUDaza::Const::EObjectiveSound;
 class ObjectiveTest : public InteractiveFixture
 {
 protected:
-    // An objective of type T on a tap target without bump.
+    // An objective of type T on a tap target without bump, configured before its creation.
     template <class T>
-    static Engine::Ptr<T> MakeObjective(const std::string& name, Vector3 at, bool hitableByUser = true)
+    static Engine::Ptr<T> MakeObjective(const std::string& name, Vector3 at, bool hitableByUser = true,
+                                        std::function<void(T&)> configure = nullptr)
     {
         const auto object = Engine::SceneObject::Create(name);
         object->SetActive(false);
@@ -39,9 +41,12 @@ protected:
         target->m_OnHitAnimation = EAnimation::None;
         target->m_HitableByUser = hitableByUser;
         const auto objective = object->AddComponent<T>();
+        if (configure) configure(*objective);
         object->SetActive(true);
         return objective;
     }
+
+    static void BikeKind(InteractiveEcoCitizenGesture& gesture) { gesture.m_Gesture = EEcoCitizenGesture::Bike; }
 
     struct HitRecord
     {
@@ -53,8 +58,10 @@ protected:
     void ListenToObjectiveHits()
     {
         InteractiveBaseObjective::OnBaseObjectiveHit().Add(InteractiveBaseObjective::HitEvent::Handler(
-            this, [this](const Engine::Ptr<InteractiveBaseObjective>& objective, bool justFound, bool restore)
-            { m_ObjectiveHits.push_back({objective->GetSceneObject()->Name(), justFound, restore}); }));
+            this,
+            [this](const Engine::Ptr<InteractiveBaseObjective>& objective, bool justFound, bool restore) {
+                m_ObjectiveHits.push_back({objective->GetSceneObject()->Name(), justFound, restore});
+            }));
     }
 };
 
@@ -92,8 +99,8 @@ TEST_F(ObjectiveTest, AHitCountsSoundsAndSparklesByTypeFindStateAndMap)
         {"a character restored", false, true, EMap::VieuxPort, EMapState::FirstPlay, true, 0, 0.0f, nullptr},
         {"a first gesture find", true, false, EMap::VieuxPort, EMapState::FirstPlay, false, 1, 1.0f, "GestureFound"},
         {"a gesture found again", true, true, EMap::VieuxPort, EMapState::FirstPlay, false, 0, 0.5f, "GestureFound"},
-        {"a gesture on a replay once ended again", true, false, EMap::VieuxPort, EMapState::EndedAgain, false, 0,
-         1.0f, "GestureFound"},
+        {"a gesture on a replay once ended again", true, false, EMap::VieuxPort, EMapState::EndedAgain, false, 0, 1.0f,
+         "GestureFound"},
         {"a gesture restored", true, true, EMap::VieuxPort, EMapState::FirstPlay, true, 0, 0.0f, nullptr},
     };
     int index = 0;
@@ -103,9 +110,7 @@ TEST_F(ObjectiveTest, AHitCountsSoundsAndSparklesByTypeFindStateAndMap)
         Engine::Ptr<InteractiveBaseObjective> objective;
         if (c.gesture)
         {
-            const auto gesture = MakeObjective<InteractiveEcoCitizenGesture>(name, Vector3(0, 0, 0));
-            gesture->m_Gesture = EEcoCitizenGesture::Bike;
-            objective = gesture;
+            objective = MakeObjective<InteractiveEcoCitizenGesture>(name, Vector3(0, 0, 0), true, BikeKind);
         }
         else
         {
@@ -177,8 +182,9 @@ TEST_F(ObjectiveTest, SortingFindsClimbTheBinScaleAndAPauseRestartsIt)
 {
     StartMap();
     Settings().BinSoundMaxTime = 1.0f;
-    const auto bin = MakeObjective<InteractiveEcoCitizenGesture>("Bin", Vector3(0, 0, 0));
-    bin->m_Gesture = EEcoCitizenGesture::YellowBin;
+    MakeObjective<InteractiveEcoCitizenGesture>("Bin", Vector3(0, 0, 0), true,
+                                                [](InteractiveEcoCitizenGesture& g)
+                                                { g.m_Gesture = EEcoCitizenGesture::YellowBin; });
     NewSounds();
     std::vector<std::string> played;
     const auto tapAndListen = [&]
@@ -353,14 +359,18 @@ protected:
     RestoreTest()
     {
         StartGame();
+        ListenToObjectiveHits();
+    }
+    static void FoundEarlier()
+    {
         ProgressionSave::SetObjectiveFound("Mucem", "Hidden");
         ProgressionSave::SetObjectiveFound("Mucem", "Alone");
-        ListenToObjectiveHits();
     }
 };
 
 TEST_F(RestoreTest, TheMapStartReplaysEarlierFindsAndTheChainsLeadingToThem)
 {
+    FoundEarlier();
     const int characters = ProgressionSave::UnlockedObjectiveCount();
     NewSounds();
     LoadMap("Mucem");
@@ -394,7 +404,6 @@ TEST_F(RestoreTest, TheMapStartReplaysEarlierFindsAndTheChainsLeadingToThem)
 
 TEST_F(RestoreTest, NothingIsReplayedUnderAnInitializerWhoseObjectiveIsStillToFind)
 {
-    ProgressionSave::ResetMap(EMap::Mucem);
     LoadMap("Mucem");
     EXPECT_TRUE(m_ObjectiveHits.empty());
     EXPECT_FALSE(FindObject("Room")->ActiveSelf());
@@ -413,19 +422,20 @@ protected:
     MapProgressTest()
     {
         InteractiveBaseObjective::OnBaseObjectiveHit().Add(InteractiveBaseObjective::HitEvent::Handler(
-            this, [](const Engine::Ptr<InteractiveBaseObjective>& objective, bool justFound, bool restore)
+            this,
+            [](const Engine::Ptr<InteractiveBaseObjective>& objective, bool justFound, bool restore)
             {
                 if (justFound && !restore) objective->SaveObjectFound();
             }));
         GameManager::OnGestureComplete().Add(Engine::Delegate<void(EEcoCitizenGesture)>(
             this, [this](EEcoCitizenGesture kind) { m_Events.push_back("Complete " + Engine::EnumName(kind)); }));
-        GameManager::OnUnlockMaps().Add(Engine::Delegate<void(std::vector<EMap>)>(
-            this,
-            [this](std::vector<EMap> maps)
-            {
-                for (const EMap map : maps)
-                    m_Events.push_back("Unlock " + Engine::EnumName(map));
-            }));
+        GameManager::OnUnlockMaps().Add(
+            Engine::Delegate<void(std::vector<EMap>)>(this,
+                                                      [this](std::vector<EMap> maps)
+                                                      {
+                                                          for (const EMap map : maps)
+                                                              m_Events.push_back("Unlock " + Engine::EnumName(map));
+                                                      }));
         GameManager::OnUnlockAirportVoucher().Add(
             Engine::Delegate<void()>(this, [this] { m_Events.push_back("Voucher"); }));
     }
@@ -445,8 +455,8 @@ TEST_F(MapProgressTest, GestureKindsCompleteAndTheLastFindEndsTheMapOnce)
     const Vector3 at[] = {Vector3(-6, 0, 0), Vector3(-2, 0, 0), Vector3(2, 0, 0), Vector3(6, 0, 0)};
     MakeObjective<InteractiveObjective>("Anna", at[0]);
     MakeObjective<InteractiveObjective>("Bruno", at[1]);
-    MakeObjective<InteractiveEcoCitizenGesture>("Bike0", at[2])->m_Gesture = EEcoCitizenGesture::Bike;
-    MakeObjective<InteractiveEcoCitizenGesture>("Bike1", at[3])->m_Gesture = EEcoCitizenGesture::Bike;
+    MakeObjective<InteractiveEcoCitizenGesture>("Bike0", at[2], true, BikeKind);
+    MakeObjective<InteractiveEcoCitizenGesture>("Bike1", at[3], true, BikeKind);
 
     TapAt(at[2]);
     EXPECT_TRUE(TakeEvents().empty());

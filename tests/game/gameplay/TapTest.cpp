@@ -75,8 +75,8 @@ TEST_F(TapTest, OnlyOneUnmovedLiftedTouchIsATapAndAFlightMayStopForIt)
         HitProbe::s_Hits.clear();
         if (c.flight != Flight::None)
         {
-            ASSERT_TRUE(CameraController::MoveTo(Vector3(0.5f, 0, -10), -1.0f, nullptr, 0.5f,
-                                                 c.flight == Flight::Stoppable))
+            ASSERT_TRUE(
+                CameraController::MoveTo(Vector3(0.5f, 0, -10), -1.0f, nullptr, 0.5f, c.flight == Flight::Stoppable))
                 << c.what;
         }
         const Vector2 pixel = PixelOf(Vector3(0, 0, 0));
@@ -242,8 +242,8 @@ TEST_F(TapTest, TheActionInProgressSoundPlaysForTargetsWithoutAnObjective)
 {
     const auto plain = MakeObject<HitableObject>("Plain", Vector3(-3, 0, 0), Vector3(2, 2, 0.5f));
     const auto probed = MakeTarget("Probed", Vector3(0, 0, 0));
-    const auto objective = MakeObject<HitableObject, InteractiveObjective>("Objective", Vector3(3, 0, 0),
-                                                                          Vector3(2, 2, 0.5f));
+    const auto objective =
+        MakeObject<HitableObject, InteractiveObjective>("Objective", Vector3(3, 0, 0), Vector3(2, 2, 0.5f));
     objective->GetComponent<InteractiveObjective>()->m_SoundToPlay = VUDaza::Const::EObjectiveSound::Count;
     NewSounds();
     const struct
@@ -255,10 +255,11 @@ TEST_F(TapTest, TheActionInProgressSoundPlaysForTargetsWithoutAnObjective)
     {
         TapAt(c.at);
         const auto sounds = NewSounds();
-        const bool played = std::any_of(sounds.begin(), sounds.end(),
-                                        [](const auto& s) { return s.first == "ActionInProgress"; });
+        const bool played =
+            std::any_of(sounds.begin(), sounds.end(), [](const auto& s) { return s.first == "ActionInProgress"; });
         EXPECT_EQ(played, c.sound) << c.at.x;
-        RunFrames(20);
+        // The sound manager refuses a sound that is already playing too often: let the last one end.
+        RunFrames(192);
     }
 }
 
@@ -331,7 +332,8 @@ TEST_F(TapTest, CollidersGrowToTheMinimumLengthByKind)
              return Engine::Ptr<Engine::Collider>(c);
          },
          [](Engine::Collider& c) { return std::vector<float>{dynamic_cast<Engine::SphereCollider&>(c).Radius()}; },
-         2 * std::sqrt(3.0f), {1}},
+         2 * std::sqrt(3.0f),
+         {1}},
         {"a capsule",
          [](Engine::SceneObject& o)
          {
@@ -345,7 +347,8 @@ TEST_F(TapTest, CollidersGrowToTheMinimumLengthByKind)
              auto& capsule = dynamic_cast<Engine::CapsuleCollider&>(c);
              return std::vector<float>{capsule.Radius(), capsule.Height()};
          },
-         2 * std::sqrt(6.0f), {1, 4}},
+         2 * std::sqrt(6.0f),
+         {1, 4}},
     };
     for (const Case& c : cases)
     {
