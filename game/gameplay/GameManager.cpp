@@ -202,7 +202,8 @@ void GameManager::EndGame()
 
 void GameManager::OnTeardown()
 {
-    if (Instance().Get() == this) InteractiveBaseObjective::OnBaseObjectiveHit().Remove(HitListener());
+    // Always, not only while this is Instance: a listener left behind would call a destroyed manager.
+    InteractiveBaseObjective::OnBaseObjectiveHit().Remove(HitListener());
     BaseSceneManagerT<GameManager>::OnTeardown();
     OnGameEnd.Clear();
 }

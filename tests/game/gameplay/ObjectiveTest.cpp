@@ -535,6 +535,22 @@ TEST_F(MapProgressTest, TheVoucherUnlocksOnceOnTheAirportAndAFirstTapAfterAReloa
         EXPECT_NE(event, "Voucher");
 }
 
+TEST_F(MapProgressTest, AManagerNoLongerTheInstanceStillStopsListeningWhenItGoes)
+{
+    StartMap("VieuxPort");
+    const auto first = GameManager::Instance();
+    const auto second = Engine::SceneObject::Create("SecondManager")->AddComponent<GameManager>();
+    RunFrames(1);
+    ASSERT_EQ(GameManager::Instance().Get(), second.Get());
+    EXPECT_EQ(InteractiveBaseObjective::OnBaseObjectiveHit().Count(), 3);
+    Engine::Destroy(first->GetSceneObject());
+    RunFrames(1);
+    EXPECT_EQ(InteractiveBaseObjective::OnBaseObjectiveHit().Count(), 2);
+    MakeObjective<InteractiveObjective>("Anna", Vector3(0, 0, 0));
+    TapAt(Vector3(0, 0, 0));
+    EXPECT_EQ(ProgressionSave::GetCharacterObjectiveFound(EMap::VieuxPort), 1);
+}
+
 // A fixture map finished by scripted taps alone.
 TEST_F(MapProgressTest, AFixtureMapIsFinishedByTaps)
 {
