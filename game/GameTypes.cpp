@@ -47,7 +47,6 @@
 #include "game/gameplay/FxPlayer.h"
 #include "game/gameplay/GameAnimation.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/HitBump.h"
 #include "game/gameplay/HitableObject.h"
 #include "game/gameplay/InteractiveActivator.h"
 #include "game/gameplay/InteractiveEcoCitizenGesture.h"
@@ -205,7 +204,6 @@ void RegisterGameTypes()
         .Field("m_OnHitAnimation", &HitableObject::m_OnHitAnimation)
         .Field("m_OnHitAnimationStrength", &HitableObject::m_OnHitAnimationStrength)
         .Field("m_AutoHitTime", &HitableObject::m_AutoHitTime);
-    Engine::TypeRegistry::Register<HitBump, Engine::Behaviour>("VUDaza.HitBump");
     Engine::TypeRegistry::Register<InteractiveHitComp, QBTools::QBObject>("VUDaza.InteractiveHitComp");
     Engine::TypeRegistry::Register<InteractiveObject, QBTools::QBBehaviour>("VUDaza.InteractiveObject")
         .Field("m_ApplyPostAnimation", &InteractiveObject::m_ApplyPostAnimation)

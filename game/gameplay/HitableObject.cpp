@@ -8,10 +8,10 @@
 #include "framework/util/EngineExtensions.h"
 #include "framework/util/EngineExtensionsNodes.h"
 #include "game/app/Const.h"
+#include "game/app/UI_BaseAnimator.h"
 #include "game/data/SettingsTBL.h"
 #include "game/gameplay/BaseSceneManager.h"
 #include "game/gameplay/ComponentHelper.h"
-#include "game/gameplay/HitBump.h"
 #include "game/gameplay/InteractiveActivator.h"
 #include "game/gameplay/InteractiveGroupObjective.h"
 #include "game/sound/SoundPlayer.h"
@@ -138,8 +138,8 @@ void HitableObject::OnHit(const Engine::Ptr<Engine::SceneObject>& startObject, b
     else if (m_OnHitAnimation == Const::EAnimation::Bump)
         // An object already bumping starts no second bump: the running one's end runs the pass once, from the
         // latest start object.
-        HitBump::BumpOnceAndDelete(
-            GetSceneObject(),
+        UI_BaseAnimator::BumpOnceAndDelete(
+            GetSceneObject(), nullptr,
             [weak = Engine::WeakPtr<HitableObject>(Engine::Ptr<HitableObject>::FromThis(this))]
             {
                 if (const auto target = weak.Lock()) target->OnAnimationEnd();

@@ -4,7 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Texture2D.h"
-#include "game/gameplay/HitBump.h"
+#include "game/app/UI_BumpAnim.h"
 #include "tests/game/gameplay/InteractiveFixture.h"
 
 #include <gmock/gmock.h>
@@ -191,13 +191,13 @@ TEST_F(TapTest, TheBumpSplitsTheHitAndThePostPassComesAfterItInUnscaledTime)
 
     TapAt(Vector3(0, 0, 0));
     EXPECT_EQ(HitProbe::s_Hits.size(), 1u) << "the pre-animation interactive at once";
-    EXPECT_TRUE(object->GetComponent<VUDaza::HitBump>());
+    EXPECT_TRUE(object->GetComponent<VUDaza::UI_BumpAnim>());
     // 0.2 s of unscaled time after the tap's frame: 12 frames of 1/64 s are not enough, the 13th is.
     RunFrames(12);
     EXPECT_EQ(HitProbe::s_Hits.size(), 1u);
     RunFrames(1);
     EXPECT_EQ(HitProbe::s_Hits.size(), 2u);
-    EXPECT_FALSE(object->GetComponent<VUDaza::HitBump>());
+    EXPECT_FALSE(object->GetComponent<VUDaza::UI_BumpAnim>());
     EXPECT_EQ(object->GetNode().LocalScale(), Vector3(1, 1, 1));
     Engine::Time::SetTimeScale(1.0f);
 }
@@ -234,7 +234,7 @@ TEST_F(TapTest, ARestoreRunsBothPassesAtOnceWithTheRestorableInteractivesOnly)
     target->Restore();
     ASSERT_EQ(HitProbe::s_Hits.size(), 2u);
     EXPECT_TRUE(HitProbe::s_Hits[0].restore && HitProbe::s_Hits[1].restore);
-    EXPECT_FALSE(object->GetComponent<VUDaza::HitBump>()) << "no bump on a restore";
+    EXPECT_FALSE(object->GetComponent<VUDaza::UI_BumpAnim>()) << "no bump on a restore";
     EXPECT_TRUE(NewSounds().empty()) << "no action-in-progress sound on a restore";
 }
 
