@@ -187,8 +187,8 @@ struct TapScene : MapScene
     {
         CameraController::StopMove();
         const auto camera = CameraController::Camera();
-        camera->GetNode().SetPosition(Vector3(3, 2, -10));
-        ray = camera->ScreenPointToRay(camera->WorldToScreenPoint(Vector3(3, 2, 0)));
+        camera->GetNode().SetPosition(Vector3(3, 0, -10));
+        ray = camera->ScreenPointToRay(camera->WorldToScreenPoint(Vector3(3, 0, 0)));
     }
 };
 constexpr int c_InteractiveMask = 1 << c_TapTargetLayer;

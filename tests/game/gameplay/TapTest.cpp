@@ -202,6 +202,17 @@ TEST_F(TapTest, TheBumpSplitsTheHitAndThePostPassComesAfterItInUnscaledTime)
     Engine::Time::SetTimeScale(1.0f);
 }
 
+TEST_F(TapTest, AnUnknownAnimationIsReportedAndThePostPassRunsAtOnce)
+{
+    const auto object = MakeTarget("Target", Vector3(0, 0, 0));
+    object->GetComponent<HitableObject>()->m_OnHitAnimation = static_cast<EAnimation>(7);
+    TapAt(Vector3(0, 0, 0));
+    EXPECT_THAT(HitNames(), ElementsAre("Target"));
+    EXPECT_TRUE(m_Log.Contains("HitableObject.OnHit() is having an unexpected value, skipping animation - "
+                               "m_OnHitAnimation: 7"));
+    EXPECT_FALSE(object->GetComponent<VUDaza::UI_BumpAnim>());
+}
+
 TEST_F(TapTest, TwoHitsInOneBumpRunThePostPassOnceFromTheLatestStartObject)
 {
     const auto parent = Engine::SceneObject::Create("Parent");
