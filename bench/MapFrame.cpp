@@ -1,11 +1,13 @@
 // One headless frame of a generated map scene: the scene manager and the map camera with a flight running, 300 sprite
 // renderers with box colliders on the tap-target layer, two camera walls, and a tap every 10th frame. Its peer is the
 // same scene without the game's components, in the same run, so the difference is what the scene manager, the camera
-// and its input components cost per frame. Goal: under 0.2 ms of CPU per frame for the map.
+// and its input components cost per frame. Goal: under 0.2 ms of CPU per frame for the map. A third run gives the
+// targets their game components (a tap target and a character each), so the taps go through the hit pipeline.
 
 #include "bench/AllocationCounter.h"
 #include "engine/EngineTypes.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Application.h"
@@ -22,9 +24,12 @@
 #include "game/gameplay/CameraBound.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/HitableObject.h"
+#include "game/gameplay/InteractiveObjective.h"
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <memory>
 
 namespace
@@ -57,10 +62,11 @@ struct MapScene
     Engine::HeadlessBackend* backend = nullptr;
     Engine::Ptr<QBTools::Uninput> input;
     bool withGame;
+    bool realTargets;
     int frame = 0;
     bool flyOut = true;
 
-    explicit MapScene(bool game) : withGame(game)
+    MapScene(bool game, bool targets) : withGame(game), realTargets(targets)
     {
         RegisterTypesOnce();
         Engine::Application::SetContentPath(QUORVANE_CONTENT_DIR);
@@ -83,6 +89,9 @@ struct MapScene
         player->Shutdown();
         CameraController::ResetForTests();
         VUDaza::GameManager::ResetForTests();
+        VUDaza::HitableObject::ResetForTests();
+        VUDaza::InteractiveBaseObjective::ResetForTests();
+        VUDaza::InteractiveObjective::ResetForTests();
         QBTools::Uninput::ResetForTests();
         QBTools::UI::UIWrapper::ResetForTests();
     }
@@ -118,6 +127,9 @@ struct MapScene
                 Vector3(static_cast<float>(i % 20) * 6.0f - 57.0f, static_cast<float>(i / 20) * 4.0f - 28.0f, 0));
             target->AddComponent<Engine::SpriteRenderer>();
             target->AddComponent<Engine::BoxCollider>()->SetSize(Vector3(2, 2, 0.5f));
+            if (!realTargets) continue;
+            target->AddComponent<VUDaza::HitableObject>()->m_OnHitAnimation = VUDaza::Const::EAnimation::None;
+            target->AddComponent<VUDaza::InteractiveObjective>()->m_SoundToPlay = VUDaza::Const::EObjectiveSound::Count;
         }
     }
 
@@ -140,9 +152,9 @@ struct MapScene
     }
 };
 
-void RunMapFrames(benchmark::State& state, bool withGame)
+void RunMapFrames(benchmark::State& state, bool withGame, bool realTargets = false)
 {
-    MapScene scene(withGame);
+    MapScene scene(withGame, realTargets);
     if (withGame && !CameraController::IsMoving()) state.SkipWithError("no flight");
     const int64_t before = QuorvaneBench::AllocationCount();
     for (auto _ : state)
@@ -157,6 +169,54 @@ void MapFrameWithGameComponents(benchmark::State& state)
     RunMapFrames(state, true);
 }
 BENCHMARK(MapFrameWithGameComponents);
+
+void MapFrameWithTapTargetsAndCharacters(benchmark::State& state)
+{
+    RunMapFrames(state, true, true);
+}
+BENCHMARK(MapFrameWithTapTargetsAndCharacters);
+
+// One tap's work on the 300 targets with the camera still: the ray from the map camera through a target's pixel, the
+// target above the hit collider, and its hit pipeline with both passes and the objective listeners (the scene
+// manager's among them). The hit is a restore hit, which runs both passes at once and plays no effect or sound: those
+// are a template clone and a mixer voice, measured elsewhere. Its peer is the bare ray cast over the same colliders.
+struct TapScene : MapScene
+{
+    Engine::Ray ray;
+    TapScene() : MapScene(true, true)
+    {
+        CameraController::StopMove();
+        const auto camera = CameraController::Camera();
+        camera->GetNode().SetPosition(Vector3(3, 0, -10));
+        ray = camera->ScreenPointToRay(camera->WorldToScreenPoint(Vector3(3, 0, 0)));
+    }
+};
+constexpr int c_InteractiveMask = 1 << c_TapTargetLayer;
+
+void TapOnTargetsWithHitPipeline(benchmark::State& state)
+{
+    TapScene scene;
+    Engine::RayHit hit;
+    if (!Engine::Physics::Raycast(scene.ray, hit, std::numeric_limits<float>::max(), c_InteractiveMask))
+        state.SkipWithError("the ray meets no target");
+    for (auto _ : state)
+    {
+        Engine::Physics::Raycast(scene.ray, hit, std::numeric_limits<float>::max(), c_InteractiveMask);
+        const auto start = hit.collider->GetSceneObject();
+        start->GetComponentInParent<VUDaza::HitableObject>()->OnHit(start, true);
+    }
+}
+BENCHMARK(TapOnTargetsWithHitPipeline);
+
+void TapOnTargetsBareRaycast(benchmark::State& state)
+{
+    TapScene scene;
+    Engine::RayHit hit;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            Engine::Physics::Raycast(scene.ray, hit, std::numeric_limits<float>::max(), c_InteractiveMask));
+}
+BENCHMARK(TapOnTargetsBareRaycast);
 
 void MapFrameWithoutGameComponents(benchmark::State& state)
 {

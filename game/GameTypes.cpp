@@ -43,8 +43,21 @@
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/CameraPanComp.h"
 #include "game/gameplay/CameraPinchComp.h"
+#include "game/gameplay/DestroyZone.h"
+#include "game/gameplay/FxPlayer.h"
+#include "game/gameplay/GameAnimation.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/HitableObject.h"
+#include "game/gameplay/InteractiveActivator.h"
+#include "game/gameplay/InteractiveEcoCitizenGesture.h"
+#include "game/gameplay/InteractiveGroupObjective.h"
+#include "game/gameplay/InteractiveHitComp.h"
+#include "game/gameplay/InteractiveInitializer.h"
+#include "game/gameplay/InteractiveObjective.h"
 #include "game/gameplay/MenuManager.h"
+#include "game/gameplay/RandomInteractiveFX.h"
+#include "game/gameplay/Spawned.h"
+#include "game/gameplay/Spawner.h"
 #include "game/gameplay/TutorialInfoScript.h"
 #include "game/sound/AudioManager.h"
 
@@ -183,6 +196,53 @@ void RegisterGameTypes()
     Engine::TypeRegistry::Register<RevisionSetter, QBTools::QBBehaviour>("VUDaza.RevisionSetter");
     Engine::TypeRegistry::Register<TutorialInfoScript, QBTools::QBBehaviour>("VUDaza.TutorialInfoScript")
         .Field("m_TutorialInfo", &TutorialInfoScript::m_TutorialInfo);
+
+    // Tap targets and the interactive objects.
+    Engine::TypeRegistry::Register<HitableObject, QBTools::QBBehaviour>("VUDaza.HitableObject")
+        .Field("m_HitableByUser", &HitableObject::m_HitableByUser)
+        .Field("m_DeactivateColliderAtHit", &HitableObject::m_DeactivateColliderAtHit)
+        .Field("m_OnHitAnimation", &HitableObject::m_OnHitAnimation)
+        .Field("m_OnHitAnimationStrength", &HitableObject::m_OnHitAnimationStrength)
+        .Field("m_AutoHitTime", &HitableObject::m_AutoHitTime);
+    Engine::TypeRegistry::Register<InteractiveHitComp, QBTools::QBObject>("VUDaza.InteractiveHitComp");
+    Engine::TypeRegistry::Register<InteractiveObject, QBTools::QBBehaviour>("VUDaza.InteractiveObject")
+        .Field("m_ApplyPostAnimation", &InteractiveObject::m_ApplyPostAnimation)
+        .Field("m_ApplyOnRestore", &InteractiveObject::m_ApplyOnRestore);
+    Engine::TypeRegistry::Register<InteractiveSprite, InteractiveObject>("VUDaza.InteractiveSprite")
+        .Field("m_Sprite", &InteractiveSprite::m_Sprite);
+    Engine::TypeRegistry::Register<InteractiveBaseObjective, InteractiveSprite>("VUDaza.InteractiveBaseObjective");
+    Engine::TypeRegistry::Register<InteractiveObjective, InteractiveBaseObjective>("VUDaza.InteractiveObjective")
+        .Field("m_Group", &InteractiveObjective::m_Group)
+        .Field("m_Priority", &InteractiveObjective::m_Priority)
+        .Field("m_SoundToPlay", &InteractiveObjective::m_SoundToPlay);
+    Engine::TypeRegistry::Register<InteractiveEcoCitizenGesture, InteractiveBaseObjective>(
+        "VUDaza.InteractiveEcoCitizenGesture")
+        .Field("m_Gesture", &InteractiveEcoCitizenGesture::m_Gesture);
+    Engine::TypeRegistry::Register<InteractiveGroupObjective, InteractiveBaseObjective>(
+        "VUDaza.InteractiveGroupObjective")
+        .Field("m_Group", &InteractiveGroupObjective::m_Group)
+        .Field("m_ZoomToAveragePosition", &InteractiveGroupObjective::m_ZoomToAveragePosition);
+    Engine::TypeRegistry::Register<InteractiveActivator, InteractiveObject>("VUDaza.InteractiveActivator")
+        .Field("m_OthersState", &InteractiveActivator::m_OthersState)
+        .Field("m_Others", &InteractiveActivator::m_Others)
+        .Field("m_SelfState", &InteractiveActivator::m_SelfState);
+    Engine::TypeRegistry::Register<InteractiveInitializer, QBTools::QBBehaviour>("VUDaza.InteractiveInitializer");
+
+    // Ambience and effects.
+    Engine::TypeRegistry::Register<Spawner, QBTools::QBBehaviour>("VUDaza.Spawner")
+        .Field("m_SpawnableObjects", &Spawner::m_SpawnableObjects)
+        .Field("m_SpawnRate", &Spawner::m_SpawnRate)
+        .Field("m_SpawnDeviationPercent", &Spawner::m_SpawnDeviationPercent)
+        .Field("m_RotationZ", &Spawner::m_RotationZ);
+    Engine::TypeRegistry::Register<Spawned, QBTools::QBBehaviour>("VUDaza.Spawned");
+    Engine::TypeRegistry::Register<DestroyZone, QBTools::QBBehaviour>("VUDaza.DestroyZone");
+    Engine::TypeRegistry::Register<FxPlayer, QBTools::QBBehaviour>("VUDaza.FxPlayer");
+    Engine::TypeRegistry::Register<GameAnimation, QBTools::QBBehaviour>("VUDaza.GameAnimation")
+        .Field("m_AnimationTime", &GameAnimation::m_AnimationTime)
+        .Field("m_DeactivateAtCreation", &GameAnimation::m_DeactivateAtCreation)
+        .Field("m_AnimateAtStart", &GameAnimation::m_AnimateAtStart)
+        .Field("m_DeactivateAtAnimEnd", &GameAnimation::m_DeactivateAtAnimEnd);
+    Engine::TypeRegistry::Register<RandomInteractiveFX, QBTools::QBObject>("VUDaza.RandomInteractiveFX");
 
     // The dormant service shells.
     Engine::TypeRegistry::Register<QBService_Facebook, Engine::Behaviour>("VUDaza.QBService_Facebook")

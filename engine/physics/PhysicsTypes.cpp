@@ -3,6 +3,7 @@
 #include "engine/base/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConstantVelocity.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -56,6 +57,8 @@ void RegisterPhysicsTypes()
         .Field("m_Height", &CapsuleCollider::m_Height)
         .Field("m_Direction", &CapsuleCollider::m_Direction);
     TypeRegistry::Register<MeshCollider, Collider>("Engine.MeshCollider");
+    TypeRegistry::Register<ConstantVelocity, Behaviour>("Engine.ConstantVelocity")
+        .Field("m_Velocity", &ConstantVelocity::m_Velocity);
     TypeRegistry::Register<RigidBody, Behaviour>("Engine.RigidBody")
         .Field("m_IsKinematic", &RigidBody::m_IsKinematic)
         .Field("m_UseGravity", &RigidBody::m_UseGravity)

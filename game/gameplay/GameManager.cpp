@@ -11,6 +11,10 @@
 #include "game/app/QBAnalytics.h"
 #include "game/data/LevelDesignTBL.h"
 #include "game/data/ProgressionSave.h"
+#include "game/gameplay/InteractiveEcoCitizenGesture.h"
+#include "game/gameplay/InteractiveHitComp.h"
+#include "game/gameplay/InteractiveObjective.h"
+#include "game/gameplay/RandomInteractiveFX.h"
 #include "game/sound/SoundPlayer.h"
 
 namespace VUDaza
@@ -73,8 +77,9 @@ void GameManager::OnCreate()
     BaseSceneManagerT<GameManager>::OnCreate();
     if (Map() == Const::EMap::Airport) m_AirportVoucherUnlocked = ProgressionSave::IsAirportVoucherUnlocked();
     CreateGameCanvas();
-    // The gameplay components join the container here, in order, as they come: the tap detector, the random finder
-    // effect, and on the map menu its voice-over.
+    // The tap detector and the hint; the map menu's voice-over joins them when it comes.
+    ComponentContainer()->AddQBComponent<InteractiveHitComp>();
+    ComponentContainer()->AddQBComponent<RandomInteractiveFX>();
     SoundPlayer::InitSoundManager(QBTools::Singleton<QBTools::Sound::SoundManager>::Instance());
 }
 
@@ -82,6 +87,51 @@ void GameManager::CreateGameCanvas()
 {
     if (!QBTools::EngineExtensions::IsValid(m_GameCanvasTemplate, "GameManager.GameCanvas")) return;
     m_GameCanvas = m_GameCanvasTemplate->Instantiate();
+}
+
+InteractiveBaseObjective::HitEvent::Handler GameManager::HitListener()
+{
+    return InteractiveBaseObjective::HitEvent::Handler::Bind(this, &GameManager::OnBaseObjectiveHit);
+}
+
+void GameManager::OnFirstFrame()
+{
+    BaseSceneManagerT<GameManager>::OnFirstFrame();
+    InteractiveBaseObjective::OnBaseObjectiveHit().Add(HitListener());
+    InteractiveBaseObjective::RestoreObjectives();
+    UpdateObjectivesFound();
+}
+
+void GameManager::OnBaseObjectiveHit(const Engine::Ptr<InteractiveBaseObjective>& objective, bool justFound,
+                                     bool restore)
+{
+    if (restore || !justFound) return;
+    UpdateObjectivesFound();
+    if (const auto gesture = objective.As<InteractiveEcoCitizenGesture>()) UpdateCompleteGestures(gesture->Gesture());
+    DetectAirportVoucherUnlock();
+    const auto& objectives = InteractiveBaseObjective::BaseObjectives();
+    DetectGameEnd(InteractiveBaseObjective::CountFound(), static_cast<int>(objectives.size()));
+}
+
+void GameManager::UpdateObjectivesFound()
+{
+    int characters = 0;
+    for (const auto& objective : InteractiveObjective::Objectives())
+        if (objective->Found) ++characters;
+    int gestures = 0;
+    for (const auto& gesture : InteractiveEcoCitizenGesture::EcoCitizenGestures())
+        if (gesture->Found) ++gestures;
+    const std::string& scene = SceneName();
+    ProgressionSave::SetCharacterObjectiveFound(scene, characters);
+    ProgressionSave::SetEcoCitizenObjectiveFound(scene, gestures);
+    ProgressionSave::SetCharacterObjectiveCount(scene, static_cast<int>(InteractiveObjective::Objectives().size()));
+    ProgressionSave::SetEcoCitizenObjectiveCount(
+        scene, static_cast<int>(InteractiveEcoCitizenGesture::EcoCitizenGestures().size()));
+}
+
+void GameManager::UpdateCompleteGestures(Const::EEcoCitizenGesture kind)
+{
+    if (InteractiveEcoCitizenGesture::IsGestureComplete(kind)) OnGestureComplete().Invoke(kind);
 }
 
 void GameManager::OnFrame()
@@ -152,6 +202,8 @@ void GameManager::EndGame()
 
 void GameManager::OnTeardown()
 {
+    // Always, not only while this is Instance: a listener left behind would call a destroyed manager.
+    InteractiveBaseObjective::OnBaseObjectiveHit().Remove(HitListener());
     BaseSceneManagerT<GameManager>::OnTeardown();
     OnGameEnd.Clear();
 }

@@ -11,6 +11,7 @@
 #include "engine/resources/Template.h"
 #include "game/gameplay/BaseSceneManager.h"
 #include "game/gameplay/EGameEnd.h"
+#include "game/gameplay/InteractiveBaseObjective.h"
 
 #include <vector>
 
@@ -49,6 +50,15 @@ public:
 
     // ---- the detections of an objective find (called by the find listener, in this order) ----
 
+    // The listener of every objective hit: a first find (not a restore) writes the counts, completes a gesture kind
+    // when it was its last gesture, and runs the voucher, end and unlock detections.
+    void OnBaseObjectiveHit(const Engine::Ptr<InteractiveBaseObjective>& objective, bool justFound, bool restore);
+    // Writes the found characters and gestures of the scene and their registry sizes under SceneName (the character
+    // count keeps its first value for a map).
+    void UpdateObjectivesFound();
+    // Raises OnGestureComplete when every gesture of `kind` in the scene is found.
+    void UpdateCompleteGestures(Const::EEcoCitizenGesture kind);
+
     // On the airport map only, while the voucher is locked: raises OnUnlockAirportVoucher on the find that brings the
     // airport's found characters to the settings row's AirportVoucherUnlockCount. Once per visit at most.
     void DetectAirportVoucherUnlock();
@@ -61,6 +71,8 @@ public:
     // LevelCompleted cleared, Instance set, the base creation, then the airport voucher state, the canvas clone, the
     // gameplay components and the sound catalogue.
     void OnCreate() override;
+    // The base start, the objective listener, the restore of the finds of earlier visits, then the counts.
+    void OnFirstFrame() override;
     // The base frame, then keys G and W while the developer gates allow.
     void OnFrame() override;
     void OnTeardown() override;
@@ -75,6 +87,7 @@ private:
     void EndGame();
     void UpdateGameCheatCodes();
     void ToggleCanvas();
+    InteractiveBaseObjective::HitEvent::Handler HitListener();
 
     Engine::Ptr<Engine::SceneObject> m_GameCanvas;
     bool m_LevelCompleted = false;

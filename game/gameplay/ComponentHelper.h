@@ -1,0 +1,33 @@
+#pragma once
+// ComponentHelper: finds the collider-like component of an object, or makes one on its renderer.
+
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Console.h"
+#include "engine/scene/SceneObject.h"
+
+#include <type_traits>
+
+namespace VUDaza
+{
+
+class ComponentHelper
+{
+public:
+    // The first T on `obj` or its active descendants; else a new U on the first renderer found the same way (a box
+    // collider made there takes the renderer's local bounds); else none, with an error line when `logError`.
+    template <class T, class U = T>
+    static Engine::Ptr<T> FindInChildrenOrCreateOnRenderer(const Engine::Ptr<Engine::SceneObject>& obj, bool logError)
+    {
+        static_assert(std::is_base_of_v<T, U>);
+        if (!obj) return nullptr;
+        if (Engine::Ptr<T> found = obj->GetComponentInChildren<T>()) return found;
+        if (const Engine::Ptr<Engine::Renderer> renderer = obj->GetComponentInChildren<Engine::Renderer>())
+            return renderer->GetSceneObject()->AddComponent<U>();
+        if (logError)
+            Engine::Console::LogError("ColliderHelper.FindOrCreateInChildren() - No collider on this GameObject(" +
+                                      obj->Name() + ")");
+        return nullptr;
+    }
+};
+
+} // namespace VUDaza
