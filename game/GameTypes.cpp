@@ -6,8 +6,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/app/AdaptativePerfComp.h"
+#include "game/app/BaseUI.h"
 #include "game/app/BlackFader.h"
 #include "game/app/ButtonActivator.h"
+#include "game/app/CreditsUI.h"
 #include "game/app/DC_Editor.h"
 #include "game/app/DC_Launcher.h"
 #include "game/app/DC_Log.h"
@@ -15,6 +17,7 @@
 #include "game/app/Fps.h"
 #include "game/app/GrayableUIController.h"
 #include "game/app/Main.h"
+#include "game/app/ProceduralViewUI.h"
 #include "game/app/QBDropdown.h"
 #include "game/app/QBPlatform_Android.h"
 #include "game/app/QBPlatform_Standalone.h"
@@ -28,6 +31,7 @@
 #include "game/app/UI_AnimationTester.h"
 #include "game/app/UI_BumpAnim.h"
 #include "game/app/UI_HeartBeat.h"
+#include "game/app/ViewUI.h"
 #include "game/data/CameraTBL.h"
 #include "game/data/EcoGestureTBL.h"
 #include "game/data/LevelDesignTBL.h"
@@ -75,6 +79,15 @@ void RegisterGameTypes()
     Engine::TypeRegistry::Register<BlackFader, QBTools::QBBehaviour>("VUDaza.BlackFader")
         .Field("m_StartActive", &BlackFader::m_StartActive);
     Engine::TypeRegistry::Register<RichTextLinkHandler, Engine::Behaviour>("VUDaza.RichTextLinkHandler");
+
+    // The GUI views.
+    Engine::TypeRegistry::Register<BaseUI, QBTools::QBBehaviour>("VUDaza.BaseUI");
+    Engine::TypeRegistry::Register<ViewUI, BaseUI>("VUDaza.ViewUI")
+        .Field("m_ToggleOnAtStart", &ViewUI::m_ToggleOnAtStart)
+        .Field("m_ToActivateOnToggle", &ViewUI::m_ToActivateOnToggle)
+        .Field("m_ComplementaryList", &ViewUI::m_ComplementaryList);
+    Engine::TypeRegistry::Register<ProceduralViewUI, BaseUI>("VUDaza.ProceduralViewUI");
+    Engine::TypeRegistry::Register<CreditsUI, ProceduralViewUI>("VUDaza.CreditsUI");
     Engine::TypeRegistry::Register<SpriteSelector, QBTools::QBBehaviour>("VUDaza.SpriteSelector")
         .Field("m_Sprites", &SpriteSelector::m_Sprites)
         .Field("m_SpritesColors", &SpriteSelector::m_SpritesColors);

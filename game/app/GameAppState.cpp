@@ -3,13 +3,18 @@
 #include "engine/ui/Button.h"
 #include "framework/core/Finder.h"
 #include "game/app/AdaptativePerfComp.h"
+#include "game/app/AirportSettingsState.h"
+#include "game/app/CreditsState.h"
 #include "game/app/GameState.h"
 #include "game/app/GrayBinStripState.h"
+#include "game/app/InfoState.h"
 #include "game/app/LoadingState.h"
 #include "game/app/LockedMapPopUp.h"
 #include "game/app/Main.h"
+#include "game/app/MainMenuState.h"
 #include "game/app/MapEndPopUp.h"
 #include "game/app/MapUnlockPopUp.h"
+#include "game/app/SettingsState.h"
 #include "game/app/StripState.h"
 #include "game/app/UnloadingState.h"
 
@@ -43,15 +48,15 @@ void GameAppState::BuildGameFsm()
     { return Engine::Ptr<FSMState>(Engine::New<GameState>(reference)); };
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<LoadingState>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<UnloadingState>()));
-    fsm->RegisterState(bare(Engine::Value(EAppState::MainMenu)));
-    fsm->RegisterState(bare(Engine::Value(EAppState::Settings)));
-    fsm->RegisterState(bare(Engine::Value(EAppState::AirportSettings)));
-    fsm->RegisterState(bare(Engine::Value(EAppState::Credits)));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<MainMenuState>()));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<SettingsState>()));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<AirportSettingsState>()));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<CreditsState>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<LockedMapPopUp>()));
     fsm->RegisterState(bare(Engine::Value(EGameState::Play)));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<MapUnlockPopUp>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<MapEndPopUp>()));
-    fsm->RegisterState(bare(Engine::Value(EGameState::Info)));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<InfoState>()));
     for (const EGameState strip : {EGameState::Tutorial, EGameState::GreenBin, EGameState::YellowBin})
         fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<StripState>(Engine::Value(strip))));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<GrayBinStripState>()));
