@@ -34,6 +34,15 @@ protected:
 
     static Engine::Ptr<FSM> GameFsm() { return GameAppState::ActiveInstance()->GetGameFsm(0); }
     static Engine::Value Top() { return GameFsm()->TopStateReference(); }
+    // Replaces the map menu, which ends itself as it does before a map, by the bare play state, a GameState.
+    void EnterPlay()
+    {
+        GameFsm()->TopState()->EndState();
+        GameFsm()->SetState(Engine::Value(EGameState::Play));
+        RunFrames(2);
+        ASSERT_EQ(Top(), Engine::Value(EGameState::Play));
+        m_Log.Clear();
+    }
 };
 
 TEST_F(GameStateTest, AChangeQueuedBehindUnloadingWaitsForTheEndOfItsFade)
@@ -61,6 +70,7 @@ TEST_F(GameStateTest, AChangeQueuedBehindUnloadingWaitsForTheEndOfItsFade)
 
 TEST_F(GameStateTest, AStateOnTopForMoreThanTwentySecondsIsReportedOncePerVisit)
 {
+    EnterPlay();
     const std::string line = "A state is running for more that 20 seconds: VUDaza.GameState";
     RunFrames(20 * 4 - 8, 0.25f);
     EXPECT_EQ(m_Log.Count(line), 0);
@@ -72,16 +82,18 @@ TEST_F(GameStateTest, AStateOnTopForMoreThanTwentySecondsIsReportedOncePerVisit)
 
 TEST_F(GameStateTest, AGameStateLeavesWhenUnloadingIsAskedForAndKeepsItsAnswerOtherwise)
 {
-    // Asked for another state, the bare map menu state keeps its own answer (it accepts).
-    const Engine::Ptr<FSMState> menu = GameFsm()->TopState();
-    menu->AskForExit(GameFsm()->GetState(Engine::Value(EGameState::Play)));
-    EXPECT_FALSE(menu->IsOver());
-    menu->AskForExit(GameFsm()->GetState(Engine::Value(EGameState::Unloading)));
-    EXPECT_TRUE(menu->IsOver());
+    // Asked for another state, the bare play state keeps its own answer (it accepts).
+    EnterPlay();
+    const Engine::Ptr<FSMState> play = GameFsm()->TopState();
+    play->AskForExit(GameFsm()->GetState(Engine::Value(EGameState::Info)));
+    EXPECT_FALSE(play->IsOver());
+    play->AskForExit(GameFsm()->GetState(Engine::Value(EGameState::Unloading)));
+    EXPECT_TRUE(play->IsOver());
 }
 
 TEST_F(GameStateTest, BackToMenuEndsTheGameMachineAndTheGameStartsAgainOnTheMapMenu)
 {
+    EnterPlay();
     const Engine::Ptr<GameAppState> first = GameAppState::ActiveInstance();
     first->BackToMenu();
     for (int i = 0; i < 120 && GameAppState::ActiveInstance() == first; ++i)

@@ -41,7 +41,8 @@ protected:
     PopUpTest()
     {
         Engine::SceneManager::LoadScene("CoreSystems");
-        RunFrames(3);
+        // The map menu fades in from black first; presses reach the popups once the screen is clear.
+        RunFrames(40);
         m_Root = FindRoot();
     }
     ~PopUpTest() override
