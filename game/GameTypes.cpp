@@ -2,6 +2,7 @@
 
 #include "engine/base/TypeRegistry.h"
 #include "engine/render/Material.h"
+#include "engine/resources/AudioClip.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"
@@ -64,6 +65,7 @@
 #include "game/gameplay/Spawner.h"
 #include "game/gameplay/TutorialInfoScript.h"
 #include "game/sound/AudioManager.h"
+#include "game/sound/SoundController.h"
 
 namespace VUDaza
 {
@@ -174,6 +176,13 @@ void RegisterGameTypes()
     Engine::TypeRegistry::Register<CameraPinchComp, PinchComp>("VUDaza.CameraPinchComp");
     // The mixer-based audio engine's behaviour.
     Engine::TypeRegistry::Register<AudioManager, QBTools::QBBehaviour>("VUDaza.AudioManager");
+    Engine::TypeRegistry::Register<SoundController, QBTools::QBBehaviour>("VUDaza.SoundController")
+        .Field("m_Clips", &SoundController::m_Clips)
+        .Field("m_VolumeMax", &SoundController::m_VolumeMax)
+        .Field("m_ExtraActivationDistance", &SoundController::m_ExtraActivationDistance)
+        .Field("m_Randomize", &SoundController::m_Randomize)
+        .Field("m_Loop", &SoundController::m_Loop)
+        .Field("m_TimeToWaitBetweenStopAndPlay", &SoundController::m_TimeToWaitBetweenStopAndPlay);
 
     // UI animators and diagnostic labels.
     Engine::TypeRegistry::Register<UI_BaseAnimator, QBTools::QBBehaviour>("VUDaza.UI_BaseAnimator")

@@ -14,6 +14,7 @@
 #include "game/gameplay/InteractiveEcoCitizenGesture.h"
 #include "game/gameplay/InteractiveHitComp.h"
 #include "game/gameplay/InteractiveObjective.h"
+#include "game/gameplay/MapMenuSoundifier.h"
 #include "game/gameplay/RandomInteractiveFX.h"
 #include "game/sound/SoundPlayer.h"
 
@@ -77,10 +78,11 @@ void GameManager::OnCreate()
     BaseSceneManagerT<GameManager>::OnCreate();
     if (Map() == Const::EMap::Airport) m_AirportVoucherUnlocked = ProgressionSave::IsAirportVoucherUnlocked();
     CreateGameCanvas();
-    // The tap detector and the hint; the map menu's voice-over joins them when it comes.
+    // The tap detector, the hint, and on the map menu its voice-over.
     ComponentContainer()->AddQBComponent<InteractiveHitComp>();
     ComponentContainer()->AddQBComponent<RandomInteractiveFX>();
     SoundPlayer::InitSoundManager(QBTools::Singleton<QBTools::Sound::SoundManager>::Instance());
+    if (Map() == Const::EMap::MapMenu) ComponentContainer()->AddQBComponent<MapMenuSoundifier>();
 }
 
 void GameManager::CreateGameCanvas()
