@@ -49,6 +49,7 @@
 #include "game/gameplay/CameraPanComp.h"
 #include "game/gameplay/CameraPinchComp.h"
 #include "game/gameplay/DestroyZone.h"
+#include "game/gameplay/Filler.h"
 #include "game/gameplay/FxPlayer.h"
 #include "game/gameplay/GameAnimation.h"
 #include "game/gameplay/GameManager.h"
@@ -176,6 +177,7 @@ void RegisterGameTypes()
     Engine::TypeRegistry::Register<CameraPinchComp, PinchComp>("VUDaza.CameraPinchComp");
     // The mixer-based audio engine's behaviour.
     Engine::TypeRegistry::Register<AudioManager, QBTools::QBBehaviour>("VUDaza.AudioManager");
+    Engine::TypeRegistry::Register<Filler, QBTools::QBBehaviour>("VUDaza.Filler");
     Engine::TypeRegistry::Register<SoundController, QBTools::QBBehaviour>("VUDaza.SoundController")
         .Field("m_Clips", &SoundController::m_Clips)
         .Field("m_VolumeMax", &SoundController::m_VolumeMax)
