@@ -24,16 +24,7 @@ bool AirportSettingsState::OnUIButton(const Engine::Ptr<Engine::Button>& button)
     const std::string& name = button->GetSceneObject()->Name();
     const auto has = [&name](std::string_view part) { return name.find(part) != std::string::npos; };
     const Engine::Ptr<FSM> fsm = Fsm();
-    if (has("Close"))
-    {
-        m_IsOver = true;
-        return true;
-    }
-    if (has("Credits"))
-    {
-        OpenCredits();
-        return true;
-    }
+    if (CloseOrOpenCredits(name)) return true;
     if (has("ResetProgression"))
     {
         WriteValue(Engine::Value(EStateExchange::LevelToLoad), Engine::Value(EMap::Airport));

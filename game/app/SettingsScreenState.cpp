@@ -78,11 +78,15 @@ void SettingsScreenState::ReloadGui()
     if (m_Scrollrect) m_Scrollrect->SetNormalizedPosition(position);
 }
 
-void SettingsScreenState::OpenCredits()
+bool SettingsScreenState::CloseOrOpenCredits(std::string_view name)
 {
+    const bool close = name.find("Close") != std::string_view::npos;
+    if (!close && name.find("Credits") == std::string_view::npos) return false;
     m_IsOver = true;
+    if (close) return true;
     WriteValue(Engine::Value(EStateExchange::PreCreditsState), m_Reference);
     if (const Engine::Ptr<QBTools::FSM> fsm = Fsm()) fsm->SetState(Engine::Value(EAppState::Credits));
+    return true;
 }
 
 } // namespace VUDaza

@@ -44,8 +44,9 @@ public:
 protected:
     // The performance highlights, the scroll view and the language marker of a freshly loaded GUI.
     void FindSharedControls();
-    // "Credits": the credits open with this screen as the one to return to.
-    void OpenCredits();
+    // "Close" ends the screen; "Credits" ends it and opens the credits with this screen as the one to return to.
+    // False for any other name.
+    bool CloseOrOpenCredits(std::string_view name);
 };
 
 } // namespace VUDaza

@@ -70,16 +70,7 @@ bool SettingsState::OnUIButton(const Engine::Ptr<Engine::Button>& button)
         SetSound();
         return true;
     }
-    if (has("Close"))
-    {
-        m_IsOver = true;
-        return true;
-    }
-    if (has("Credits"))
-    {
-        OpenCredits();
-        return true;
-    }
+    if (CloseOrOpenCredits(name)) return true;
     if (has("ResetProgression"))
     {
         AskReset(&ProgressionSave::ResetSave);
