@@ -108,7 +108,8 @@ TEST(QuorvaneCommandLineTest, WithoutADisplayTheRunIsHeadless)
 TEST(QuorvaneCommandLineTest, TheDefaultRunGoesFromTheLaunchSceneToTheMapMenu)
 {
     TempDir dir;
-    const Outcome outcome = RunQuorvane({"--frames", "30", "--width", "64", "--height", "32", "--data-dir", dir.Path(),
+    // Long enough for the map menu's 0.5 s fade in from black.
+    const Outcome outcome = RunQuorvane({"--frames", "60", "--width", "64", "--height", "32", "--data-dir", dir.Path(),
                                          "--screenshot", dir.File("last.png")});
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
     // The shipped content holds no map-menu GUI: the menu reports that one template and runs on.
