@@ -12,6 +12,7 @@
 #include "game/app/MapUnlockPopUp.h"
 #include "game/app/StripState.h"
 #include "game/app/UnloadingState.h"
+#include "game/gameplay/PlayState.h"
 
 namespace VUDaza
 {
@@ -48,7 +49,7 @@ void GameAppState::BuildGameFsm()
     fsm->RegisterState(bare(Engine::Value(EAppState::AirportSettings)));
     fsm->RegisterState(bare(Engine::Value(EAppState::Credits)));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<LockedMapPopUp>()));
-    fsm->RegisterState(bare(Engine::Value(EGameState::Play)));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<PlayState>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<MapUnlockPopUp>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<MapEndPopUp>()));
     fsm->RegisterState(bare(Engine::Value(EGameState::Info)));
