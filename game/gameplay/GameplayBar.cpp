@@ -238,8 +238,10 @@ void GameplayBar::ActivateBar(bool active)
 
 // ---- the clue panel ----
 
-void GameplayBar::SetClue(const Engine::Ptr<InteractiveObjective>& objective, bool forceRefresh)
+void GameplayBar::SetClue(const Engine::Ptr<InteractiveObjective>& subject, bool forceRefresh)
 {
+    // A copy: the caller may pass the current subject itself, which CloseClue clears.
+    const Engine::Ptr<InteractiveObjective> objective = subject;
     if (objective && objective == m_InteractiveObjective)
     {
         CloseClue();

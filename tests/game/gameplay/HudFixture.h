@@ -58,7 +58,7 @@ protected:
     {
         namespace fs = std::filesystem;
         const fs::path dir = fs::path(Engine::Application::ContentPath()) / "Resources" / "Localization";
-        fs::remove(dir);
+        fs::remove_all(dir);
         fs::create_directories(dir);
         std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Localization>\n";
         for (const auto& [id, text] : texts)
@@ -133,8 +133,8 @@ protected:
         return entry;
     }
 
-    // The heads-up display with every authored part, and its first frame.
-    SceneObjectPtr MakeHud()
+    // The heads-up display with every authored part (changed by `edit` before it starts), and its first frame.
+    SceneObjectPtr MakeHud(const std::function<void(const SceneObjectPtr&)>& edit = nullptr)
     {
         const SceneObjectPtr hud = RectNode::CreateObject("HUD");
         hud->SetActive(false);
@@ -157,6 +157,7 @@ protected:
             Rect("Sprite", Rect(marker, templates));
         Rect("MapSelectorTemplatePortrait", templates);
         Rect("MapSelectorTemplateLandscape", templates);
+        if (edit) edit(hud);
         m_Bars = hud->AddComponent<GameplayBars>();
         hud->SetActive(true);
         RunFrames(1);
