@@ -377,3 +377,57 @@ TEST_F(PlayStateTest, TheUnlockAndVoucherPopUpsAndTheirTexts)
 }
 
 } // namespace ScreenTests
+
+namespace ScreenTests
+{
+
+TEST_F(PlayStateTest, DeveloperKeysFlyToTheNextTargetHitEveryTargetAndShowTheUnlockPopUp)
+{
+    using Engine::KeyCode;
+    Engine::Ptr<VUDaza::InteractiveObjective> a, b;
+    UseLevels(false, false, 0, json::array({0.5}));
+    PlayMap(EMap::Calanques,
+            [&]
+            {
+                a = Character("A", Vector3(-6, 1, 0));
+                b = Character("B", Vector3(6, 1, 0));
+            });
+    RunFrames(40);
+    VUDaza::DC_Launcher::Inst()->m_EasyCheat = true;
+    // Without C held nothing happens.
+    Backend().PressKey(KeyCode::N);
+    RunFrames(2);
+    Backend().ReleaseKey(KeyCode::N);
+    RunFrames(1);
+    EXPECT_FALSE(CameraController::IsMoving());
+
+    Backend().PressKey(KeyCode::C);
+    Backend().PressKey(KeyCode::N);
+    RunFrames(1);
+    Backend().ReleaseKey(KeyCode::N);
+    RunFrames(20);
+    EXPECT_NEAR(CameraController::CurrentPosition().x, -6.0f, 0.01f) << "the first unfound objective";
+    Backend().ReleaseKey(KeyCode::C);
+    Backend().PressKey(KeyCode::U);
+    Backend().PressKey(KeyCode::K);
+    RunFrames(3);
+    EXPECT_EQ(GameTop(), Value(ECommonState::MapUnlock));
+    EXPECT_FALSE(ProgressionSave::IsLevelUnlocked(EMap::Mucem)) << "the save is unchanged";
+    Backend().ReleaseKey(KeyCode::K);
+    Backend().ReleaseKey(KeyCode::U);
+    ASSERT_TRUE(Press("Close"));
+    RunFrames(2);
+    ASSERT_EQ(GameTop(), Value(EGameState::Play));
+
+    // H hits every tap target: the last find ends the map.
+    Backend().PressKey(KeyCode::C);
+    Backend().PressKey(KeyCode::H);
+    RunFrames(1);
+    Backend().ReleaseKey(KeyCode::H);
+    RunFrames(1);
+    EXPECT_TRUE(a->Found && b->Found);
+    RunFrames(2);
+    EXPECT_EQ(GameTop(), Value(ECommonState::MapEnd));
+}
+
+} // namespace ScreenTests
