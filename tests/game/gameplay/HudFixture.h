@@ -15,6 +15,7 @@
 #include "game/data/ProgressionSave.h"
 #include "game/gameplay/GameplayBars.h"
 #include "tests/game/gameplay/InteractiveFixture.h"
+#include "tests/game/gameplay/TargetBuilder.h"
 #include "tests/support/UiPointer.h"
 
 #include <map>
@@ -167,45 +168,24 @@ protected:
     // A character of `group` on a tap target at `at`.
     static Engine::Ptr<InteractiveObjective> Character(const std::string& name, int group, int priority, Vector3 at)
     {
-        const auto object = Engine::SceneObject::Create(name);
-        object->SetActive(false);
-        object->GetNode().SetPosition(at);
-        object->AddComponent<Engine::BoxCollider>()->SetSize(Vector3(1, 1, 0.5f));
-        const auto target = object->AddComponent<HitableObject>();
-        target->m_OnHitAnimation = VUDaza::Const::EAnimation::None;
-        const auto character = object->AddComponent<InteractiveObjective>();
-        character->m_Group = group;
-        character->m_Priority = priority;
-        object->SetActive(true);
-        return character;
+        return GameplayTests::MakeTarget<InteractiveObjective>(name, at, true,
+                                                               [group, priority](InteractiveObjective& character)
+                                                               {
+                                                                   character.m_Group = group;
+                                                                   character.m_Priority = priority;
+                                                               });
     }
     static Engine::Ptr<VUDaza::InteractiveEcoCitizenGesture> Gesture(const std::string& name,
                                                                      VUDaza::Const::EEcoCitizenGesture kind, Vector3 at)
     {
-        const auto object = Engine::SceneObject::Create(name);
-        object->SetActive(false);
-        object->GetNode().SetPosition(at);
-        object->AddComponent<Engine::BoxCollider>()->SetSize(Vector3(1, 1, 0.5f));
-        object->AddComponent<HitableObject>()->m_OnHitAnimation = VUDaza::Const::EAnimation::None;
-        const auto gesture = object->AddComponent<VUDaza::InteractiveEcoCitizenGesture>();
-        gesture->m_Gesture = kind;
-        object->SetActive(true);
-        return gesture;
+        return GameplayTests::MakeTarget<VUDaza::InteractiveEcoCitizenGesture>(
+            name, at, true, [kind](VUDaza::InteractiveEcoCitizenGesture& gesture) { gesture.m_Gesture = kind; });
     }
     // A group reward of `group`, hit by code only.
     static Engine::Ptr<VUDaza::InteractiveGroupObjective> Reward(const std::string& name, int group, Vector3 at)
     {
-        const auto object = Engine::SceneObject::Create(name);
-        object->SetActive(false);
-        object->GetNode().SetPosition(at);
-        object->AddComponent<Engine::BoxCollider>()->SetSize(Vector3(1, 1, 0.5f));
-        const auto target = object->AddComponent<HitableObject>();
-        target->m_OnHitAnimation = VUDaza::Const::EAnimation::None;
-        target->m_HitableByUser = false;
-        const auto reward = object->AddComponent<VUDaza::InteractiveGroupObjective>();
-        reward->m_Group = group;
-        object->SetActive(true);
-        return reward;
+        return GameplayTests::MakeTarget<VUDaza::InteractiveGroupObjective>(
+            name, at, false, [group](VUDaza::InteractiveGroupObjective& reward) { reward.m_Group = group; });
     }
     static void Hit(const Engine::Ptr<InteractiveBaseObjective>& objective)
     {

@@ -17,6 +17,7 @@
 #include "game/gameplay/InteractiveObjective.h"
 #include "game/gameplay/TutorialInfoScript.h"
 #include "tests/game/app/ScreenFixture.h"
+#include "tests/game/gameplay/TargetBuilder.h"
 
 #include <gmock/gmock.h>
 
@@ -132,14 +133,7 @@ protected:
     }
     static Engine::Ptr<VUDaza::InteractiveObjective> Character(const std::string& name, Vector3 at)
     {
-        const auto object = Engine::SceneObject::Create(name);
-        object->SetActive(false);
-        object->GetNode().SetPosition(at);
-        object->AddComponent<Engine::BoxCollider>()->SetSize(Vector3(1, 1, 0.5f));
-        object->AddComponent<VUDaza::HitableObject>()->m_OnHitAnimation = VUDaza::Const::EAnimation::None;
-        const auto character = object->AddComponent<VUDaza::InteractiveObjective>();
-        object->SetActive(true);
-        return character;
+        return GameplayTests::MakeTarget<VUDaza::InteractiveObjective>(name, at);
     }
     // The tour's remaining targets by name.
     std::vector<std::string> TourLeft() const
