@@ -425,3 +425,28 @@ TEST_F(PlayStateTest, DeveloperKeysFlyToTheNextTargetHitEveryTargetAndShowTheUnl
 }
 
 } // namespace ScreenTests
+
+namespace ScreenTests
+{
+
+TEST_F(PlayStateTest, PlaysButtonsPauseNothingAndReloadTheSameMap)
+{
+    PlayMap(EMap::Calanques);
+    RunFrames(40);
+    ASSERT_TRUE(Press("PauseButton"));
+    RunFrames(3);
+    EXPECT_EQ(GameTop(), Value(EGameState::Play)) << "no state is registered under Pause";
+    EXPECT_FALSE(m_Play->IsOver());
+
+    const GameManager* former = GameManager::Instance().Get();
+    ASSERT_TRUE(Press("ReloadButton"));
+    EXPECT_FALSE(m_Play->IsOver()) << "at the end of the fade";
+    for (int i = 0; i < 300 && (GameTop() != Value(EGameState::Play) || GameManager::Instance().Get() == former); ++i)
+        RunFrames(1);
+    ASSERT_EQ(GameTop(), Value(EGameState::Play));
+    EXPECT_NE(GameManager::Instance().Get(), former);
+    EXPECT_EQ(VUDaza::BaseSceneManager::Map(), EMap::Calanques) << "the same map again";
+    EXPECT_FALSE(m_Play->IsOver()) << "a new visit";
+}
+
+} // namespace ScreenTests
