@@ -53,6 +53,7 @@
 #include "game/gameplay/FxPlayer.h"
 #include "game/gameplay/GameAnimation.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameplayBars.h"
 #include "game/gameplay/HitableObject.h"
 #include "game/gameplay/InteractiveActivator.h"
 #include "game/gameplay/InteractiveEcoCitizenGesture.h"
@@ -218,6 +219,8 @@ void RegisterGameTypes()
         .Field("m_Active", &Fps::m_Active)
         .Field("m_Timer", &Fps::m_Timer);
     Engine::TypeRegistry::Register<RevisionSetter, QBTools::QBBehaviour>("VUDaza.RevisionSetter");
+    Engine::TypeRegistry::Register<GameplayBars, QBTools::QBBehaviour>("VUDaza.GameplayBars")
+        .Method("OnUIButton", &GameplayBars::OnUIButton);
     Engine::TypeRegistry::Register<TutorialInfoScript, QBTools::QBBehaviour>("VUDaza.TutorialInfoScript")
         .Field("m_TutorialInfo", &TutorialInfoScript::m_TutorialInfo);
 

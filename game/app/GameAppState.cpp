@@ -17,6 +17,7 @@
 #include "game/app/SettingsState.h"
 #include "game/app/StripState.h"
 #include "game/app/UnloadingState.h"
+#include "game/gameplay/PlayState.h"
 
 namespace VUDaza
 {
@@ -53,7 +54,7 @@ void GameAppState::BuildGameFsm()
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<AirportSettingsState>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<CreditsState>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<LockedMapPopUp>()));
-    fsm->RegisterState(bare(Engine::Value(EGameState::Play)));
+    fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<PlayState>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<MapUnlockPopUp>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<MapEndPopUp>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<InfoState>()));

@@ -316,7 +316,12 @@ bool CameraController::IsInScreen(const Engine::Vector3& position, std::optional
 
 bool CameraController::InterruptForInput()
 {
-    if (m_Flying && Statics().moveIsStoppable) EndFlight();
+    if (m_Flying && Statics().moveIsStoppable)
+    {
+        // A pan or pinch ends the flight as StopMove does: its stop action first (the opening tour ends with it).
+        if (const MoveAction stopAction = m_StopMoveAction) stopAction();
+        if (m_Flying) EndFlight();
+    }
     return !m_Flying;
 }
 

@@ -62,9 +62,9 @@ public:
     // Flies the camera to `position` (its x and y; the camera keeps its z), towards the zoom fraction `mu` (below 0:
     // the current zoom), over `time` seconds of scaled time (below 0: max(camera sheet MoveToMinTime, 0.05 x
     // distance); 0: at once). A `stoppable` flight ends at the player's pan, pinch or tap. `postMoveAction` runs when
-    // the flight ends, however it ends; `stopAction` runs first when StopMove interrupts it. False, with nothing done,
-    // when no controller exists or a flight exists (also a paused one): callers then run their action at once.
-    // NOTE: a time of 0 or less ends the flight, post-move action included, before this returns.
+    // the flight ends, however it ends; `stopAction` runs first when StopMove, a pan or a pinch interrupts it. False,
+    // with nothing done, when no controller exists or a flight exists (also a paused one): callers then run their
+    // action at once. NOTE: a time of 0 or less ends the flight, post-move action included, before this returns.
     static bool MoveTo(const Engine::Vector3& position, float mu, MoveAction postMoveAction = nullptr,
                        float time = -1.0f, bool stoppable = true, MoveAction stopAction = nullptr);
     // Interrupts an interruptible flight: the stop action, then the end of the flight with its post-move action.

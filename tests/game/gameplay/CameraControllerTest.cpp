@@ -372,6 +372,34 @@ TEST_F(CameraControllerTest, StopMoveInterruptsOnlyStoppableFlightsStopActionFir
     EXPECT_EQ(journal.lines.size(), 2u) << "nothing without a flight";
 }
 
+TEST_F(CameraControllerTest, APanOrPinchEndsAStoppableFlightStopActionFirst)
+{
+    StartGame();
+    StartBox(Vector2(80, 40));
+    Journal journal;
+    for (const bool pan : {true, false})
+    {
+        journal.lines.clear();
+        ASSERT_TRUE(CameraController::MoveTo(Vector3(10, 0, 0), -1.0f, journal.Note("post"), -1.0f, true,
+                                             journal.Note("stop")));
+        RunFrames(2);
+        if (pan)
+            Controller()->OnPan(Vector2(0.1f, 0));
+        else
+            Controller()->OnPinch(0.1f);
+        EXPECT_FALSE(CameraController::IsMoving());
+        EXPECT_THAT(journal.lines, testing::ElementsAre("stop", "post")) << (pan ? "pan" : "pinch");
+    }
+    // A flight that is not stoppable ignores the gesture and keeps its actions for its end.
+    journal.lines.clear();
+    ASSERT_TRUE(
+        CameraController::MoveTo(Vector3(-10, 0, 0), -1.0f, journal.Note("post"), -1.0f, false, journal.Note("stop")));
+    RunFrames(2);
+    Controller()->OnPan(Vector2(0.1f, 0));
+    EXPECT_TRUE(CameraController::IsMoving());
+    EXPECT_TRUE(journal.lines.empty());
+}
+
 TEST_F(CameraControllerTest, ATimeOfZeroEndsTheFlightBeforeMoveToReturns)
 {
     StartGame();
