@@ -44,9 +44,7 @@ void GameAppState::BuildGameFsm()
     fsm->SetDefaultOption(FSM::EQueue::Push);
     fsm->SetDefaultOption(FSM::EStack::Replace);
     fsm->SetDefaultOption(FSM::EExit::DoNothing);
-    // The states in their table order; a slot whose screen is not built holds a bare GameState.
-    const auto bare = [](const Engine::Value& reference)
-    { return Engine::Ptr<FSMState>(Engine::New<GameState>(reference)); };
+    // The fifteen states in their table order.
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<LoadingState>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<UnloadingState>()));
     fsm->RegisterState(Engine::Ptr<FSMState>(Engine::New<MainMenuState>()));

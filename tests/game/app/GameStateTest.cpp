@@ -6,6 +6,7 @@
 #include "game/app/BlackFader.h"
 #include "game/app/Const.h"
 #include "game/app/GameAppState.h"
+#include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -34,7 +35,7 @@ protected:
 
     static Engine::Ptr<FSM> GameFsm() { return GameAppState::ActiveInstance()->GetGameFsm(0); }
     static Engine::Value Top() { return GameFsm()->TopStateReference(); }
-    // Replaces the map menu, which ends itself as it does before a map, by the bare play state, a GameState.
+    // Replaces the map menu, which ends itself as it does before a map, by the play state, a GameState.
     void EnterPlay()
     {
         GameFsm()->TopState()->EndState();
@@ -70,7 +71,13 @@ TEST_F(GameStateTest, AChangeQueuedBehindUnloadingWaitsForTheEndOfItsFade)
 
 TEST_F(GameStateTest, AStateOnTopForMoreThanTwentySecondsIsReportedOncePerVisit)
 {
-    EnterPlay();
+    // A bare game state in a slot of its own, in place of the map menu.
+    GameFsm()->RegisterState(Engine::Ptr<FSMState>(Engine::New<GameState>(Engine::Value("Probe"))));
+    GameFsm()->TopState()->EndState();
+    GameFsm()->SetState(Engine::Value("Probe"));
+    RunFrames(2);
+    ASSERT_EQ(Top(), Engine::Value("Probe"));
+    m_Log.Clear();
     const std::string line = "A state is running for more that 20 seconds: VUDaza.GameState";
     RunFrames(20 * 4 - 8, 0.25f);
     EXPECT_EQ(m_Log.Count(line), 0);
@@ -80,9 +87,16 @@ TEST_F(GameStateTest, AStateOnTopForMoreThanTwentySecondsIsReportedOncePerVisit)
     EXPECT_EQ(m_Log.Count(line), 1);
 }
 
+TEST_F(GameStateTest, ThePlayStateIsNeverReportedForItsLength)
+{
+    EnterPlay();
+    RunFrames(200, 0.25f);
+    EXPECT_EQ(m_Log.Count("A state is running for more that 20 seconds: VUDaza.PlayState"), 0);
+}
+
 TEST_F(GameStateTest, AGameStateLeavesWhenUnloadingIsAskedForAndKeepsItsAnswerOtherwise)
 {
-    // Asked for another state, the bare play state keeps its own answer (it accepts).
+    // Asked for another state, the play state keeps its own answer (it accepts).
     EnterPlay();
     const Engine::Ptr<FSMState> play = GameFsm()->TopState();
     play->AskForExit(GameFsm()->GetState(Engine::Value(EGameState::Info)));
