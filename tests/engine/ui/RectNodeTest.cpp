@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UiBuilder.h"
 #include "tests/support/VectorExpect.h"
@@ -164,6 +165,46 @@ TEST_F(RectNodeTest, FilesAndClonesKeepTheNodeKindAndItsFields)
         EXPECT_FALSE(SceneFile::Parse(bad, "Bad.json", error)) << bad;
         EXPECT_NE(error.find("Bad.json"), std::string::npos);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// A scroll view names its viewport and content nodes by path in a file; the clone's fields point at the clone's nodes.
+TEST_F(RectNodeTest, FilesReferenceNodesByPathAndClonesFollowThem)
+{
+    std::string error;
+    const auto description = SceneFile::Parse(R"([{
+        "name": "List",
+        "node": { "type": "Engine.RectNode" },
+        "components": [{ "type": "Engine.ScrollView",
+                         "fields": { "m_Content": "List/Viewport/Content", "m_Viewport": "List/Viewport" } }],
+        "children": [{ "name": "Viewport", "node": { "type": "Engine.RectNode" },
+                       "children": [{ "name": "Content", "node": { "type": "Engine.RectNode" } }] }]
+    }])",
+                                              "List.json", error);
+    ASSERT_TRUE(description) << error;
+    const auto roots = SceneFile::Instantiate(*description, World::Get().ActiveScene().Get(), nullptr, error);
+    ASSERT_EQ(roots.size(), 1u) << error;
+    const auto check = [](const Ptr<SceneObject>& list)
+    {
+        const ScrollView* scroll = list->GetComponent<ScrollView>().Get();
+        ASSERT_TRUE(scroll);
+        const Ptr<SceneObject> viewport = list->GetNode().GetChild(0)->GetSceneObject();
+        const Ptr<SceneObject> content = viewport->GetNode().GetChild(0)->GetSceneObject();
+        EXPECT_EQ(scroll->Viewport().Get(), RectNode::Of(*viewport));
+        EXPECT_EQ(scroll->Content().Get(), RectNode::Of(*content));
+    };
+    check(roots[0]);
+    check(Instantiate(roots[0], &Parent()));
+
+    // A path to an object that is not a node kind of the field's type is refused with the field's path.
+    EXPECT_FALSE(SceneFile::Parse(R"([{"name": "L", "components": [{"type": "Engine.ScrollView",
+                                       "fields": {"m_Content": "L/Missing"}}]}])",
+                                  "Bad.json", error));
+    EXPECT_NE(error.find("m_Content"), std::string::npos) << error;
 }
 
 } // namespace
