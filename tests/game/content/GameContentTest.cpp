@@ -14,6 +14,7 @@
 #include "framework/core/Finder.h"
 #include "framework/data/localization/Localization.h"
 #include "framework/input/Uninput.h"
+#include "game/app/GenericAppState.h"
 #include "game/app/GrayBinStripState.h"
 #include "game/app/SpriteSelector.h"
 #include "game/app/StripState.h"
@@ -146,19 +147,20 @@ protected:
     }
 
     // The map menu at `width` x `height`, then the test map through the map menu's road, until it plays.
-    void PlayMap(int width, int height)
+    void PlayMap(int width, int height, const json& sheets = c_Sheets)
     {
         Engine::Screen::SetResolution(width, height);
         Start({{"Scenes/PanierStreet.json", MapScene()}});
         // Touches as a phone's.
         QBTools::Uninput::SetUseRemoteTestDevice(true);
-        UseSheets(c_Sheets.dump());
+        UseSheets(sheets.dump());
         m_Log.Clear();
         InteractiveMapSelector::OnMapSelected().Invoke(EMap::PanierStreet);
         for (int i = 0; i < 120 && GameTop() != Value(EGameState::Play); ++i)
             RunFrames(1);
         ASSERT_EQ(GameTop(), Value(EGameState::Play));
         RunFrames(40); // the entry fade
+        m_Play = GameState<GenericAppState>(Value(EGameState::Play));
         m_Bars = GameplayBars::s_Instance();
         ASSERT_TRUE(m_Bars);
     }
@@ -203,6 +205,7 @@ protected:
                      m_Bars->CurrentBarIndex() == GameplayBars::EBar::Landscape ? "ClueLandscape" : "CluePortrait");
     }
 
+    Engine::Ptr<GenericAppState> m_Play;
     Engine::Ptr<GameplayBars> m_Bars;
 };
 
@@ -290,6 +293,33 @@ TEST_F(GameCanvasTest, TurningTheScreenRebuildsTheOtherBar)
     EXPECT_FALSE(Under(canvas, "Landscape")->ActiveSelf());
     EXPECT_TRUE(Under(canvas, "Portrait")->ActiveSelf());
     EXPECT_TRUE(m_Bars->EntryOf(Character("Objective_Baker"))->ActiveInHierarchy());
+    EXPECT_THAT(InvalidLines(), ::testing::IsEmpty());
+}
+
+TEST_F(GameCanvasTest, OnATutorialMapTheStripOpensAndTheInformationButtonOpensItAgain)
+{
+    json sheets = c_Sheets;
+    sheets["LevelDesign"][1]["Tutorial"] = true;
+    sheets["Settings"][0]["TutorialInfoDisplayTime"] = 1;
+    sheets["Settings"][0]["TutorialInfoHeartBeatTime"] = 2;
+    sheets["Settings"][0]["TutorialRandomClueTime"] = 1000;
+    PlayMap(1920, 1080, sheets);
+    ASSERT_EQ(GameTop(), Value(EGameState::Tutorial)) << "the strip opens at the end of the entry fade";
+    const ObjPtr strip = GameState<StripState>(Value(EGameState::Tutorial))->GuiRoot();
+    for (int page = 0; page < 10 && Under(strip, "Next")->ActiveSelf(); ++page)
+        TapUi(Under(strip, "Next"));
+    TapUi(Under(strip, "Ok"));
+    RunFrames(2);
+    ASSERT_EQ(GameTop(), Value(EGameState::Play));
+
+    RunFrames(64);
+    const ObjPtr info = Under(m_Play->GuiRoot(), "TutorialInfo");
+    ASSERT_TRUE(info && info->ActiveInHierarchy()) << "shown a second after the play screen opened";
+    EXPECT_EQ(Under(info, "TutorialInfoText")->GetComponent<Engine::RichTextLabel>()->Text(),
+              Localization::GetLocalizedText("TutorialInfo"));
+    TapUi(info);
+    RunFrames(2);
+    EXPECT_EQ(GameTop(), Value(EGameState::Tutorial));
     EXPECT_THAT(InvalidLines(), ::testing::IsEmpty());
 }
 
