@@ -105,7 +105,7 @@ ObjPtr Under(const ObjPtr& root, std::string_view name)
 // A map of three characters (two of them a group) and three gestures of two kinds, with the shipped canvas.
 std::string MapScene()
 {
-    return Engine::FileSystem::ReadFile(QuorvaneTest::SourceContentPath() + "/../tests/game/content/PanierStreet.json")
+    return Engine::FileSystem::ReadFile(QuorvaneTest::SourceContentPath() + "/../tests/game/content/HudMap.json")
         .value_or("");
 }
 
@@ -517,6 +517,10 @@ TEST_F(GameTextsTest, TheScreensHoldOnlyTheControlsTheirStatesHandle)
                         scalable += name.find("Scalable") != std::string::npos ? 1 : 0;
                         for (const std::string& word : rule.forbidden)
                             EXPECT_EQ(name.find(word), std::string::npos) << path;
+                        // The popups' words name buttons only.
+                        for (const char* word : {"Close", "Validate", "Cancel", "Retry"})
+                            EXPECT_TRUE(name.find(word) == std::string::npos || FindComponent(object, "Engine.Button"))
+                                << path;
                     });
         EXPECT_EQ(scalable, rule.scalable);
     }
