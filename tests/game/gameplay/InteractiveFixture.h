@@ -63,7 +63,13 @@ protected:
             if (entry.path().filename() != "Resources")
                 fs::create_directory_symlink(entry.path(), content / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(shipped / "Resources"))
-            fs::create_directory_symlink(entry.path(), content / "Resources" / entry.path().filename());
+            if (entry.path().filename() != "Game")
+                fs::create_directory_symlink(entry.path(), content / "Resources" / entry.path().filename());
+        if (fs::is_directory(shipped / "Resources" / "Game"))
+            for (const auto& entry : fs::directory_iterator(shipped / "Resources" / "Game"))
+                if (entry.path().filename() != "FX")
+                    fs::create_directory_symlink(entry.path(),
+                                                 content / "Resources" / "Game" / entry.path().filename());
         fs::create_directory_symlink(fs::path(FixturePath("../resources/Game/FX")).lexically_normal(),
                                      content / "Resources" / "Game" / "FX");
         Engine::Application::SetContentPath(content.string());
