@@ -18,6 +18,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayBars.h"
 #include "game/gameplay/HitableObject.h"
+#include "game/gameplay/InteractiveActivator.h"
 #include "game/gameplay/InteractiveEcoCitizenGesture.h"
 #include "game/gameplay/InteractiveGroupObjective.h"
 #include "game/gameplay/InteractiveInitializer.h"
@@ -353,6 +354,52 @@ TEST_P(MapSceneTest, EveryObjectiveIsFoundByATapAtItsPixel)
     for (const auto& objective : VUDaza::InteractiveBaseObjective::BaseObjectives())
         EXPECT_TRUE(objective->Found) << objective->GetSceneObject()->Name();
     EXPECT_TRUE(VUDaza::GameManager::Instance()->LevelCompleted());
+    ExpectNoErrorLine();
+}
+
+// The chains of a scene: each initializer object with its character and the picture its find shows.
+struct Chain
+{
+    Engine::Ptr<Engine::SceneObject> root;
+    std::string character;
+    std::vector<Engine::Ptr<Engine::SceneObject>> shown;
+};
+
+std::vector<Chain> Chains()
+{
+    std::vector<Chain> chains;
+    for (const auto& objective : VUDaza::InteractiveObjective::Objectives())
+    {
+        const Engine::Ptr<Engine::SceneObject> object = objective->GetSceneObject();
+        const Engine::Ptr<Engine::SceneObject> parent = object->Parent();
+        if (!parent || !parent->GetComponent<VUDaza::InteractiveInitializer>()) continue;
+        Chain chain{parent, object->Name(), {}};
+        if (const auto activator = object->GetComponent<VUDaza::InteractiveActivator>())
+            for (const auto& other : activator->Others())
+                if (other) chain.shown.push_back(other);
+        chains.push_back(chain);
+    }
+    return chains;
+}
+
+TEST_P(MapSceneTest, AChainShowsItsPictureOnTheFindAndAgainAtTheNextVisit)
+{
+    Load();
+    const std::vector<Chain> chains = Chains();
+    ASSERT_FALSE(chains.empty()) << "an initializer chain";
+    for (const Chain& chain : chains)
+    {
+        ASSERT_FALSE(chain.shown.empty()) << chain.character;
+        for (const auto& shown : chain.shown)
+            EXPECT_FALSE(shown->ActiveSelf()) << chain.character << ": hidden until the find";
+        ProgressionSave::SetObjectiveFound(Engine::EnumName(GetParam()), chain.character);
+    }
+    // The next visit replays the found chain's hits: the pictures show from the start.
+    ASSERT_TRUE(Engine::SceneManager::LoadScene(Engine::EnumName(GetParam())));
+    RunFrames(3);
+    for (const Chain& chain : Chains())
+        for (const auto& shown : chain.shown)
+            EXPECT_TRUE(shown->ActiveSelf()) << chain.character << ": shown again at map start";
     ExpectNoErrorLine();
 }
 
