@@ -43,12 +43,12 @@ MapTable Basilique()
          {"In the old town, on the left, in front of the first houses.",
           "Dans la vieille ville, à gauche, devant les premières maisons."},
          "Balloons"},
-        {"Lili", "Woman_10", 1964, 1500, 0, 0, true,
+        {"Lili", "Woman_10", 1964, 1450, 0, 0, true,
          {"Down in the lowest street, on the right.",
           "Tout en bas, dans la dernière rue, à droite."},
          ""},
     };
-    m.gestures = {{"Flower", 1250, 1500}};
+    m.gestures = {{"Flower", 1250, 1450}};
     m.rewards = {{1, "Cake", 1089, 560}};
     m.flows = {Gulls(300), Clouds(200)};
     m.emitters = {{"GullCries", c_GullCries, 1200, 300, 0.4, 10}};
@@ -60,11 +60,11 @@ MapTable Calanques()
     MapTable m;
     m.name = "Calanques";
     m.characters = {
-        {"Paulette", "Woman_04", 1071, 1500, 0, 0, false,
+        {"Paulette", "Woman_04", 1071, 1450, 0, 0, false,
          {"On the pebble beach at the far end of the cove.",
           "Sur la plage de galets, au fond de la calanque."},
          ""},
-        {"Gaston", "Man_05", 1393, 1510, 0, 0, true,
+        {"Gaston", "Man_05", 1393, 1450, 0, 0, true,
          {"On the beach too, on the right, taking pictures.",
           "Sur la plage aussi, à droite, en pleine photo."},
          ""},
@@ -89,7 +89,7 @@ MapTable Calanques()
           "À bord du bateau à moteur rouge."},
          "Balloons"},
     };
-    m.gestures = {{"Fire", 1589, 1491}, {"Bin", 857, 1491}};
+    m.gestures = {{"Fire", 1589, 1450}, {"Bin", 857, 1450}};
     m.rewards = {{1, "Chest", 1214, 1430}};
     m.flows = {Gulls(350, -1.5), Clouds(250, 0.25)};
     m.emitters = {{"GullCries", c_GullCries, 1200, 500, 0.5, 8}};
@@ -117,11 +117,11 @@ MapTable BrellacStreet()
          {"On the right pavement, by the far street lamp.",
           "Sur le trottoir de droite, près du réverbère du fond."},
          ""},
-        {"Josette", "Woman_12", 446, 1482, 1, 1, false,
+        {"Josette", "Woman_12", 446, 1450, 1, 1, false,
          {"At the bottom left, in front of the striped awning.",
           "En bas à gauche, devant le store rayé."},
          ""},
-        {"Mathis", "Man_11", 2107, 1500, 1, 2, true,
+        {"Mathis", "Man_11", 2107, 1450, 1, 2, true,
          {"At the bottom right, under the street lamp.",
           "En bas à droite, sous le réverbère."},
          ""},
@@ -172,7 +172,7 @@ MapTable PanierStreet()
           "À droite, près du pot de fleurs à mi-hauteur."},
          "Balloons"},
     };
-    m.gestures = {{"YellowBin", 268, 1482}, {"Water", 2196, 1482}, {"Citizenship", 1161, 1286}};
+    m.gestures = {{"YellowBin", 268, 1450}, {"Water", 2150, 1450}, {"Citizenship", 1161, 1286}};
     m.rewards = {{1, "Medal", 1196, 679}};
     m.flows = {Clouds(150, 0.25), Gulls(330, 1.3)};
     m.emitters = {{"GullCries", c_GullCries, 1200, 400, 0.4, 10},
@@ -197,7 +197,7 @@ MapTable VieuxPort()
          {"On the left quay, by a street lamp.",
           "Sur le quai de gauche, près d'un réverbère."},
          ""},
-        {"Norine", "Woman_00", 2250, 1500, 0, 0, true,
+        {"Norine", "Woman_00", 2150, 1450, 0, 0, true,
          {"On the right quay, at the bottom.",
           "Sur le quai de droite, tout en bas."},
          ""},
@@ -209,7 +209,7 @@ MapTable VieuxPort()
          {"On the third pontoon, on the right.",
           "Sur le troisième ponton, à droite."},
          ""},
-        {"Pitchoun", "Dolphin_01", 1143, 1500, 1, 2, false,
+        {"Pitchoun", "Dolphin_01", 1143, 1450, 1, 2, false,
          {"Swimming in the harbour, below the last pontoon.",
           "Il nage dans le port, sous le dernier ponton."},
          ""},
@@ -218,7 +218,7 @@ MapTable VieuxPort()
           "Sur le quai du fond, sous l'église de la colline."},
          "Gift"},
     };
-    m.gestures = {{"GrayBin", 2214, 1000}, {"Recycling", 179, 1482}};
+    m.gestures = {{"GrayBin", 2150, 1000}, {"Recycling", 179, 1450}};
     m.rewards = {{1, "Chest", 1464, 1286}};
     m.flows = {Gulls(300), Clouds(180)};
     m.emitters = {{"GullCries", c_GullCries, 1200, 300, 0.5, 8},
@@ -255,11 +255,11 @@ MapTable Airport()
          {"At the foot of the control tower.",
           "Au pied de la tour de contrôle."},
          ""},
-        {"Hugo", "Man_02", 536, 1500, 0, 0, false,
+        {"Hugo", "Man_02", 536, 1450, 0, 0, false,
          {"On the grass at the bottom left.",
           "Sur l'herbe, en bas à gauche."},
          ""},
-        {"Lucie", "Woman_11", 2054, 1500, 0, 0, true,
+        {"Lucie", "Woman_11", 2054, 1450, 0, 0, true,
          {"On the grass at the bottom right.",
           "Sur l'herbe, en bas à droite."},
          ""},
@@ -301,7 +301,7 @@ MapTable IfCastle()
          {"Aboard the white ferry.",
           "À bord du ferry blanc."},
          ""},
-        {"Luigi", "Dolphin_00", 1339, 1500, 1, 2, false,
+        {"Luigi", "Dolphin_00", 1339, 1450, 1, 2, false,
          {"In the sea, right of the little fishing boat.",
           "Dans la mer, à droite du petit bateau de pêche."},
          ""},
@@ -339,7 +339,7 @@ MapTable Studio()
          {"Hiding at the foot of the left curtain.",
           "Caché au pied du rideau de gauche."},
          ""},
-        {"Arletty", "Woman_06", 2196, 1036, 1, 1, true,
+        {"Arletty", "Woman_06", 2150, 1036, 1, 1, true,
          {"At the foot of the right curtain.",
           "Au pied du rideau de droite."},
          ""},
@@ -347,12 +347,12 @@ MapTable Studio()
          {"At the back of the stage, below the painted sea.",
           "Au fond de la scène, sous la mer peinte."},
          ""},
-        {"Gaby", "Woman_03", 1804, 1500, 0, 0, true,
+        {"Gaby", "Woman_03", 1804, 1450, 0, 0, true,
          {"By the clapperboard, at the front of the stage.",
           "Près du clap, à l'avant de la scène."},
          "Balloons"},
     };
-    m.gestures = {{"Bulb", 1429, 1107}, {"Recycling", 1000, 1500}};
+    m.gestures = {{"Bulb", 1429, 1107}, {"Recycling", 1000, 1450}};
     m.rewards = {{1, "Medal", 1179, 839}};
     m.flows = {Clouds(300, 0.3), {"Boats", {"Boat_Sail"}, 760, 0.4, 40, 0.4}};
     m.emitters = {{"Projector", {"Sound/Feedbacks/ActionInProgress"}, 357, 1100, 0.3, 6}};
@@ -409,7 +409,7 @@ MapTable Submarine()
          {"On the deck of the submarine, by the hatch.",
           "Sur le pont du sous-marin, près du kiosque."},
          ""},
-        {"Pinchou", "Other_03", 1161, 1500, 0, 0, false,
+        {"Pinchou", "Other_03", 1161, 1450, 0, 0, false,
          {"On the sand, between the corals.",
           "Sur le sable, entre les coraux."},
          ""},
@@ -430,7 +430,7 @@ MapTable Submarine()
           "Sur le gros rocher de droite."},
          "Chest"},
     };
-    m.gestures = {{"Bin", 357, 1304}, {"Citizenship", 1607, 1500}};
+    m.gestures = {{"Bin", 357, 1304}, {"Citizenship", 1607, 1450}};
     m.rewards = {{1, "Medal", 714, 1464}};
     m.flows = {{"Fish", {"Fish_00", "Fish_01", "Fish_02"}, 400, 0.9, 8, 0.5},
                {"DeepFish", {"Fish_00", "Fish_02"}, 1100, -0.7, 12, 0.4}};
@@ -472,7 +472,7 @@ MapTable VallonDesAuffes()
           "Tout en haut, parmi les maisons de gauche."},
          "Balloons"},
     };
-    m.gestures = {{"Poo", 2232, 991}, {"Bulb", 536, 991}};
+    m.gestures = {{"Poo", 2150, 991}, {"Bulb", 536, 991}};
     m.rewards = {{1, "Cake", 1875, 1286}};
     m.flows = {{"Boats", {"Boat_Fishing", "Boat_Motor"}, 1520, 0.5, 35, 0.5}};
     m.emitters = {{"Harbour", {"Sound/EcoCitizenGestures/Water"}, 1200, 1200, 0.3, 9}};
