@@ -85,11 +85,35 @@ struct Obj
     std::vector<Obj> children;
 };
 
-std::string Node(double x, double y, double z, double scale = 1, const std::string& extra = "")
+Obj Make(const std::string& name, const std::string& node = "", std::vector<std::string> components = {},
+         std::vector<Obj> children = {})
+{
+    Obj o;
+    o.name = name;
+    o.node = node;
+    o.components = std::move(components);
+    o.children = std::move(children);
+    return o;
+}
+
+Obj Layered(Obj o, int layer)
+{
+    o.layer = layer;
+    return o;
+}
+
+// Inactive when the scene loads.
+Obj Hidden(Obj o)
+{
+    o.active = false;
+    return o;
+}
+
+std::string Node(double x, double y, double z, double scale = 1)
 {
     std::string out = "{\"position\": " + Vec({x, y, z});
     if (scale != 1) out += ", \"scale\": " + Vec({scale, scale, 1});
-    return out + extra + "}";
+    return out + "}";
 }
 
 void Write(const Obj& o, int indent, std::string& out)
@@ -145,32 +169,19 @@ public:
     std::vector<Obj> Build()
     {
         std::vector<Obj> top;
-        top.push_back({"GameManager",
-                       -1,
-                       true,
-                       "",
-                       {Comp("VUDaza.GameManager", {Field("m_GameCanvas", Quote(c_GameCanvas))})},
-                       {}});
         top.push_back(
-            {"Main Camera",
-             -1,
-             true,
-             Node(0, 0, -10),
-             {Comp("Engine.Camera",
-                   {Field("m_IsMain", "true"), Field("m_Orthographic", "true"), Field("m_OrthographicSize", "5"),
-                    Field("m_ClearFlags", "\"SolidColor\""), Field("m_BackgroundColor", Vec({0.1, 0.16, 0.24, 1}))}),
-              Comp("VUDaza.CameraController")},
-             {}});
+            Make("GameManager", "", {Comp("VUDaza.GameManager", {Field("m_GameCanvas", Quote(c_GameCanvas))})}));
+        const std::vector<std::string> camera = {
+            Field("m_IsMain", "true"), Field("m_Orthographic", "true"), Field("m_OrthographicSize", "5"),
+            Field("m_ClearFlags", "\"SolidColor\""), Field("m_BackgroundColor", Vec({0.1, 0.16, 0.24, 1}))};
+        top.push_back(
+            Make("Main Camera", Node(0, 0, -10), {Comp("Engine.Camera", camera), Comp("VUDaza.CameraController")}));
         top.push_back(CameraBounds());
         top.push_back(CameraWalls());
-        top.push_back({"Picture",
-                       -1,
-                       true,
-                       Node(0, 0, c_PictureZ),
-                       {Comp("Engine.SpriteRenderer",
-                             {Field("m_Sprite", Quote("Art/Maps/" + m_Map.name)), Field("m_SortingOrder", "-10")})},
-                       {}});
-        Obj characters{"Characters", -1, true, "", {}, {}};
+        top.push_back(Make("Picture", Node(0, 0, c_PictureZ),
+                           {Comp("Engine.SpriteRenderer", {Field("m_Sprite", Quote("Art/Maps/" + m_Map.name)),
+                                                           Field("m_SortingOrder", "-10")})}));
+        Obj characters = Make("Characters");
         for (const Character& c : m_Map.characters)
             if (c.reveal.empty()) characters.children.push_back(CharacterObj(c));
         top.push_back(characters);
@@ -186,19 +197,12 @@ public:
 private:
     double NextZ() { return -c_TargetStep * ++m_Targets; }
 
-    static Obj Marker(const std::string& name, double x, double y)
-    {
-        return {name, -1, true, Node(x, y, 0), {Comp("VUDaza.CameraBound")}, {}};
-    }
-
     static Obj CameraBounds()
     {
-        return {"CameraBounds",
-                -1,
-                true,
-                "",
-                {},
-                {Marker("BottomLeft", -c_HalfWidth, -c_HalfHeight), Marker("TopRight", c_HalfWidth, c_HalfHeight)}};
+        const auto marker = [](const std::string& name, double x, double y)
+        { return Make(name, Node(x, y, 0), {Comp("VUDaza.CameraBound")}); };
+        return Make("CameraBounds", "", {},
+                    {marker("BottomLeft", -c_HalfWidth, -c_HalfHeight), marker("TopRight", c_HalfWidth, c_HalfHeight)});
     }
 
     // Walls just outside the picture, in the camera's plane: the camera sphere rests against them.
@@ -206,21 +210,13 @@ private:
     {
         const auto wall = [](const std::string& name, double x, double y, double w, double h)
         {
-            return Obj{name,
-                       c_CameraWallLayer,
-                       true,
-                       Node(x, y, -10),
-                       {Comp("Engine.BoxCollider", {Field("m_Size", Vec({w, h, 4}))})},
-                       {}};
+            return Layered(Make(name, Node(x, y, -10), {Comp("Engine.BoxCollider", {Field("m_Size", Vec({w, h, 4}))})}),
+                           c_CameraWallLayer);
         };
         const double t = 2, w = 2 * c_HalfWidth + 2 * t, h = 2 * c_HalfHeight + 2 * t;
-        return {"CameraWalls",
-                -1,
-                true,
-                "",
-                {},
-                {wall("North", 0, c_HalfHeight + t / 2, w, t), wall("South", 0, -c_HalfHeight - t / 2, w, t),
-                 wall("West", -c_HalfWidth - t / 2, 0, t, h), wall("East", c_HalfWidth + t / 2, 0, t, h)}};
+        return Make("CameraWalls", "", {},
+                    {wall("North", 0, c_HalfHeight + t / 2, w, t), wall("South", 0, -c_HalfHeight - t / 2, w, t),
+                     wall("West", -c_HalfWidth - t / 2, 0, t, h), wall("East", c_HalfWidth + t / 2, 0, t, h)});
     }
 
     static std::string Picture(const std::string& sprite, bool flip = false)
@@ -232,18 +228,15 @@ private:
 
     Obj CharacterObj(const Character& c, std::vector<std::string> extra = {})
     {
-        Obj o{
-            CharacterObjectName(c),
-            -1,
-            true,
-            Node(WorldX(c.x), WorldY(c.y) + c_CharacterFeet, NextZ(), c_CharacterScale),
-            {Picture("Art/Characters/" + c.sprite, c.flip),
-             Comp("Engine.BoxCollider", {Field("m_Center", Vec({0, -0.05, 0})), Field("m_Size", Vec({1.2, 1.8, 0.1}))}),
-             Comp("VUDaza.HitableObject"),
-             Comp("VUDaza.InteractiveObjective",
-                  {Field("m_Group", std::to_string(c.group)), Field("m_Priority", std::to_string(c.priority)),
-                   Field("m_SoundToPlay", Quote(Voice(c.sprite)))})},
-            {}};
+        const std::string collider =
+            Comp("Engine.BoxCollider", {Field("m_Center", Vec({0, -0.05, 0})), Field("m_Size", Vec({1.2, 1.8, 0.1}))});
+        const std::string objective =
+            Comp("VUDaza.InteractiveObjective",
+                 {Field("m_Group", std::to_string(c.group)), Field("m_Priority", std::to_string(c.priority)),
+                  Field("m_SoundToPlay", Quote(Voice(c.sprite)))});
+        Obj o =
+            Make(CharacterObjectName(c), Node(WorldX(c.x), WorldY(c.y) + c_CharacterFeet, NextZ(), c_CharacterScale),
+                 {Picture("Art/Characters/" + c.sprite, c.flip), collider, Comp("VUDaza.HitableObject"), objective});
         for (std::string& e : extra)
             o.components.push_back(std::move(e));
         return o;
@@ -252,35 +245,29 @@ private:
     // A character whose find shows its reveal picture above it; the initializer replays the find at map start.
     Obj Chain(const Character& c)
     {
-        const std::string chain = "Chain_" + c.name, reveal = c.reveal;
-        Obj o{chain, -1, true, "", {Comp("VUDaza.InteractiveInitializer")}, {}};
+        const std::string chain = "Chain_" + c.name;
+        const std::string activator =
+            Comp("VUDaza.InteractiveActivator", {Field("m_Others", List({chain + "/" + c.reveal}))});
+        Obj o = Make(chain, "", {Comp("VUDaza.InteractiveInitializer")});
+        o.children.push_back(CharacterObj(c, {activator}));
         o.children.push_back(
-            CharacterObj(c, {Comp("VUDaza.InteractiveActivator", {Field("m_Others", List({chain + "/" + reveal}))})}));
-        o.children.push_back({reveal,
-                              -1,
-                              false,
-                              Node(WorldX(c.x) + 0.55, WorldY(c.y) + 1.3, c_AmbientZ - 1, c_RewardScale),
-                              {Picture("Art/Rewards/" + reveal)},
-                              {}});
+            Hidden(Make(c.reveal, Node(WorldX(c.x) + 0.55, WorldY(c.y) + 1.3, c_AmbientZ - 1, c_RewardScale),
+                        {Picture("Art/Rewards/" + c.reveal)})));
         return o;
     }
 
     Obj Gestures()
     {
-        Obj o{"Gestures", -1, true, "", {}, {}};
+        Obj o = Make("Gestures");
         std::map<std::string, int> counts;
         for (const Gesture& g : m_Map.gestures)
         {
             const int n = ++counts[g.kind];
-            o.children.push_back(
-                {GestureObjectName(g.kind, n),
-                 -1,
-                 true,
-                 Node(WorldX(g.x), WorldY(g.y) + c_GestureFeet, NextZ(), c_GestureScale),
-                 {Picture("Art/Gestures/" + g.kind),
-                  Comp("Engine.BoxCollider", {Field("m_Size", Vec({1.5, 1.5, 0.1}))}), Comp("VUDaza.HitableObject"),
-                  Comp("VUDaza.InteractiveEcoCitizenGesture", {Field("m_Gesture", Quote(g.kind))})},
-                 {}});
+            o.children.push_back(Make(
+                GestureObjectName(g.kind, n), Node(WorldX(g.x), WorldY(g.y) + c_GestureFeet, NextZ(), c_GestureScale),
+                {Picture("Art/Gestures/" + g.kind), Comp("Engine.BoxCollider", {Field("m_Size", Vec({1.5, 1.5, 0.1}))}),
+                 Comp("VUDaza.HitableObject"),
+                 Comp("VUDaza.InteractiveEcoCitizenGesture", {Field("m_Gesture", Quote(g.kind))})}));
         }
         return o;
     }
@@ -288,50 +275,42 @@ private:
     // A reward is hit by the game, not by a tap: its activator shows the picture where the camera then flies.
     Obj Rewards()
     {
-        Obj o{"Rewards", -1, true, "", {}, {}};
+        Obj o = Make("Rewards");
         for (const Reward& r : m_Map.rewards)
         {
             const std::string name = "Reward_" + std::to_string(r.group);
-            const std::string path = "Rewards/" + name + "/" + r.sprite;
-            o.children.push_back(
-                {name,
-                 -1,
-                 true,
-                 Node(WorldX(r.x), WorldY(r.y), NextZ()),
-                 {Comp("VUDaza.HitableObject",
-                       {Field("m_HitableByUser", "false"), Field("m_OnHitAnimation", "\"None\"")}),
-                  Comp("VUDaza.InteractiveGroupObjective", {Field("m_Sprite", Quote("Art/Rewards/" + r.sprite)),
-                                                            Field("m_Group", std::to_string(r.group))}),
-                  Comp("VUDaza.InteractiveActivator", {Field("m_Others", List({path}))})},
-                 {{r.sprite, -1, false, Node(0, 0, 0, c_RewardScale), {Picture("Art/Rewards/" + r.sprite)}, {}}}});
+            const std::string picture = "Art/Rewards/" + r.sprite;
+            o.children.push_back(Make(
+                name, Node(WorldX(r.x), WorldY(r.y), NextZ()),
+                {Comp("VUDaza.HitableObject",
+                      {Field("m_HitableByUser", "false"), Field("m_OnHitAnimation", "\"None\"")}),
+                 Comp("VUDaza.InteractiveGroupObjective",
+                      {Field("m_Sprite", Quote(picture)), Field("m_Group", std::to_string(r.group))}),
+                 Comp("VUDaza.InteractiveActivator", {Field("m_Others", List({"Rewards/" + name + "/" + r.sprite}))})},
+                {Hidden(Make(r.sprite, Node(0, 0, 0, c_RewardScale), {Picture(picture)}))}));
         }
         return o;
     }
 
     Obj Ambience()
     {
-        Obj o{"Ambience", -1, true, "", {}, {}};
+        Obj o = Make("Ambience");
         bool east = false, west = false;
         for (const Flow& f : m_Map.flows)
         {
             const bool toEast = f.speed > 0;
             (toEast ? east : west) = true;
             const std::string spawner = f.name + "Spawner";
-            Obj s{spawner, -1, true, Node((toEast ? -1 : 1) * (c_HalfWidth + c_FlowMargin), WorldY(f.y), c_AmbientZ),
-                  {},      {}};
+            Obj s = Make(spawner, Node((toEast ? -1 : 1) * (c_HalfWidth + c_FlowMargin), WorldY(f.y), c_AmbientZ));
             std::vector<std::string> templates;
-            for (size_t i = 0; i < f.sprites.size(); ++i)
+            for (const std::string& name : f.sprites)
             {
-                const std::string name = f.sprites[i];
                 templates.push_back("Ambience/" + spawner + "/" + name);
                 // Active as authored: the spawner, created first, prepares and hides them.
-                s.children.push_back({name,
-                                      -1,
-                                      true,
-                                      Node(0, 0, 0, f.scale),
-                                      {Picture("Art/Ambient/" + name, !toEast),
-                                       Comp("Engine.ConstantVelocity", {Field("m_Velocity", Vec({f.speed, 0, 0}))})},
-                                      {}});
+                s.children.push_back(
+                    Make(name, Node(0, 0, 0, f.scale),
+                         {Picture("Art/Ambient/" + name, !toEast),
+                          Comp("Engine.ConstantVelocity", {Field("m_Velocity", Vec({f.speed, 0, 0}))})}));
             }
             s.components.push_back(
                 Comp("VUDaza.Spawner", {Field("m_SpawnableObjects", List(templates)), Field("m_SpawnRate", Num(f.rate)),
@@ -341,64 +320,49 @@ private:
         // The zones stand beyond the spawners' far side, tall and deep enough to catch every stream.
         const auto zone = [](const std::string& name, double x)
         {
-            return Obj{name,
-                       -1,
-                       true,
-                       Node(x, 0, c_AmbientZ),
-                       {Comp("Engine.BoxCollider", {Field("m_Size", Vec({1, 2 * c_HalfHeight + 8, 20}))}),
-                        Comp("VUDaza.DestroyZone")},
-                       {}};
+            return Make(name, Node(x, 0, c_AmbientZ),
+                        {Comp("Engine.BoxCollider", {Field("m_Size", Vec({1, 2 * c_HalfHeight + 8, 20}))}),
+                         Comp("VUDaza.DestroyZone")});
         };
         if (east) o.children.push_back(zone("DestroyZoneEast", c_HalfWidth + c_FlowMargin + 1.5));
         if (west) o.children.push_back(zone("DestroyZoneWest", -c_HalfWidth - c_FlowMargin - 1.5));
         for (const Emitter& e : m_Map.emitters)
-            o.children.push_back(
-                {e.name,
-                 -1,
-                 true,
-                 Node(WorldX(e.x), WorldY(e.y), 0),
-                 {Comp("VUDaza.SoundController", {Field("m_Clips", List(e.clips)), Field("m_VolumeMax", Num(e.volume)),
-                                                  Field("m_ExtraActivationDistance", "6"),
-                                                  Field("m_TimeToWaitBetweenStopAndPlay", Num(e.wait))})},
-                 {}});
+            o.children.push_back(Make(
+                e.name, Node(WorldX(e.x), WorldY(e.y), 0),
+                {Comp("VUDaza.SoundController", {Field("m_Clips", List(e.clips)), Field("m_VolumeMax", Num(e.volume)),
+                                                 Field("m_ExtraActivationDistance", "6"),
+                                                 Field("m_TimeToWaitBetweenStopAndPlay", Num(e.wait))})}));
         return o;
     }
 
     // The tutorial's information button, top left (the bar keeps the right side), in a canvas of its own.
     static Obj TutorialInfo()
     {
-        const std::string rect = "\"type\": \"Engine.RectNode\", \"fields\": {";
-        Obj button{
-            "TutorialInfo",
-            c_UILayer,
-            true,
-            "{" + rect +
-                "\"m_AnchorMin\": [0.5, 0.5], \"m_AnchorMax\": [0.5, 0.5], \"m_SizeDelta\": [150, 150], "
-                "\"m_AnchoredPosition\": [0, 0]}}",
-            {Comp("Engine.Image", {Field("m_Sprite", "\"Art/UI/Buttons/Info\""), Field("m_PreserveAspect", "true")}),
-             Comp("Engine.Button")},
-            {}};
+        const auto rect = [](const std::string& fields)
+        { return "{\"type\": \"Engine.RectNode\", \"fields\": {" + fields + "}}"; };
+        const Obj button =
+            Layered(Make("TutorialInfo",
+                         rect("\"m_AnchorMin\": [0.5, 0.5], \"m_AnchorMax\": [0.5, 0.5], \"m_SizeDelta\": [150, 150], "
+                              "\"m_AnchoredPosition\": [0, 0]"),
+                         {Comp("Engine.Image",
+                               {Field("m_Sprite", "\"Art/UI/Buttons/Info\""), Field("m_PreserveAspect", "true")}),
+                          Comp("Engine.Button")}),
+                    c_UILayer);
         // The holder is scaled with the screen from its top-left corner; the button stays inside it.
-        Obj holder{
-            "TutorialInfoHolder",
-            c_UILayer,
-            true,
-            "{" + rect +
-                "\"m_AnchorMin\": [0, 1], \"m_AnchorMax\": [0, 1], \"m_Pivot\": [0, 1], \"m_SizeDelta\": [220, 220], "
-                "\"m_AnchoredPosition\": [0, 0]}}",
-            {Comp("VUDaza.TutorialInfoScript",
-                  {Field("m_TutorialInfo", "\"TutorialInfoCanvas/TutorialInfoHolder/TutorialInfo\"")})},
-            {button}};
-        return {
-            "TutorialInfoCanvas",
-            c_UILayer,
-            true,
-            "{\"type\": \"Engine.RectNode\"}",
-            {Comp("Engine.Canvas", {Field("m_RenderMode", "\"ScreenSpaceOverlay\""), Field("m_SortingOrder", "10")}),
-             Comp("Engine.CanvasScaler",
-                  {Field("m_UiScaleMode", "\"ScaleWithScreenSize\""), Field("m_ReferenceResolution", "[1920, 1080]"),
-                   Field("m_MatchWidthOrHeight", "0.5")})},
-            {holder}};
+        const Obj holder = Layered(
+            Make("TutorialInfoHolder",
+                 rect("\"m_AnchorMin\": [0, 1], \"m_AnchorMax\": [0, 1], \"m_Pivot\": [0, 1], \"m_SizeDelta\": [220, "
+                      "220], \"m_AnchoredPosition\": [0, 0]"),
+                 {Comp("VUDaza.TutorialInfoScript",
+                       {Field("m_TutorialInfo", "\"TutorialInfoCanvas/TutorialInfoHolder/TutorialInfo\"")})},
+                 {button}),
+            c_UILayer);
+        const std::vector<std::string> canvas = {
+            Comp("Engine.Canvas", {Field("m_RenderMode", "\"ScreenSpaceOverlay\""), Field("m_SortingOrder", "10")}),
+            Comp("Engine.CanvasScaler",
+                 {Field("m_UiScaleMode", "\"ScaleWithScreenSize\""), Field("m_ReferenceResolution", "[1920, 1080]"),
+                  Field("m_MatchWidthOrHeight", "0.5")})};
+        return Layered(Make("TutorialInfoCanvas", "{\"type\": \"Engine.RectNode\"}", canvas, {holder}), c_UILayer);
     }
 
     const MapTable& m_Map;
