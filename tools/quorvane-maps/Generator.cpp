@@ -119,6 +119,11 @@ bool SpliceMapsSection(const std::string& xml, const std::string& section, std::
 
 std::vector<std::string> CheckTables()
 {
+    return CheckTables(MapTables());
+}
+
+std::vector<std::string> CheckTables(const std::vector<MapTable>& tables)
+{
     static const std::set<std::string> kinds = []
     {
         std::set<std::string> k;
@@ -129,7 +134,7 @@ std::vector<std::string> CheckTables()
     static const std::set<std::string> rewards = {"Chest", "Gift", "Trophy", "Balloons", "Cake", "Medal"};
     std::vector<std::string> errors;
     std::set<std::string> allNames;
-    for (const MapTable& map : MapTables())
+    for (const MapTable& map : tables)
     {
         const auto fail = [&](const std::string& what) { errors.push_back(map.name + ": " + what); };
         std::map<int, int> members;

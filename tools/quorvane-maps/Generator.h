@@ -28,8 +28,12 @@ std::string MapsSection(bool french);
 // `xml` with its "Maps" section replaced by `section`; false (with `error`) when the markers are missing.
 bool SpliceMapsSection(const std::string& xml, const std::string& section, std::string& out, std::string& error);
 
-// Authoring faults of the tables: duplicate names, unknown pictures or gesture kinds, groups without two members
-// or a reward, more than one character in a chain. Empty when the tables are sound.
+struct MapTable;
+// Authoring faults of tables (the shipped ones by default): a character name used twice in the game, a picture
+// without its look, a missing clue, an unknown gesture kind or reward picture, a target off the picture, a chain
+// character in a group, a group without two characters or without its reward, a map without a group. One line per
+// fault, starting with the map's name; empty when the tables are sound.
+std::vector<std::string> CheckTables(const std::vector<MapTable>& tables);
 std::vector<std::string> CheckTables();
 
 struct GenerateResult

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,6 +43,61 @@ TEST(MapsGenerator, TheTablesHoldNoAuthoringFault)
     EXPECT_EQ(tables, expected);
     for (const std::string& e : QuorvaneMaps::CheckTables())
         ADD_FAILURE() << e;
+}
+
+TEST(MapsGenerator, EachAuthoringFaultIsNamed)
+{
+    using namespace QuorvaneMaps;
+    const auto sound = []
+    {
+        MapTable m;
+        m.name = "Sound";
+        m.characters = {{"A", "Man_00", 100, 100, 1, 0, false, {"here", "ici"}, ""},
+                        {"B", "Woman_00", 200, 100, 1, 1, false, {"there", "là"}, ""}};
+        m.gestures = {{"Bike", 300, 300}};
+        m.rewards = {{1, "Chest", 400, 400}};
+        return m;
+    };
+    ASSERT_TRUE(CheckTables({sound()}).empty());
+    struct Case
+    {
+        const char* fault;
+        void (*spoil)(MapTable&);
+    };
+    const Case cases[] = {
+        {"character name used twice in the game: A", [](MapTable& m) { m.characters[1].name = "A"; }},
+        {"no look for the picture Man_99 of A", [](MapTable& m) { m.characters[0].sprite = "Man_99"; }},
+        {"no place clue for B", [](MapTable& m) { m.characters[1].place.fr.clear(); }},
+        {"unknown gesture kind Bicycle", [](MapTable& m) { m.gestures[0].kind = "Bicycle"; }},
+        {"a gesture is off the picture", [](MapTable& m) { m.gestures[0].x = 2401; }},
+        {"A is off the picture", [](MapTable& m) { m.characters[0].y = -1; }},
+        {"unknown reward picture Crown", [](MapTable& m) { m.rewards[0].sprite = "Crown"; }},
+        {"group 1 has fewer than two characters", [](MapTable& m) { m.characters[1].group = 2; }},
+        {"group 2 has no reward",
+         [](MapTable& m)
+         {
+             m.characters.push_back(m.characters[0]);
+             m.characters[2].name = "C";
+             m.characters[2].group = 2;
+         }},
+        {"a chain character stays out of groups: A", [](MapTable& m) { m.characters[0].reveal = "Balloons"; }},
+        {"no group",
+         [](MapTable& m)
+         {
+             m.rewards.clear();
+             for (Character& c : m.characters)
+                 c.group = 0;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        MapTable spoilt = sound();
+        c.spoil(spoilt);
+        const std::vector<std::string> faults = CheckTables({spoilt});
+        const bool named = std::any_of(faults.begin(), faults.end(),
+                                       [&](const std::string& f) { return f == std::string("Sound: ") + c.fault; });
+        EXPECT_TRUE(named) << c.fault << (faults.empty() ? " (no fault found)" : " (found: " + faults[0] + ")");
+    }
 }
 
 TEST(MapsGenerator, TheCommittedScenesAreWhatTheTablesMake)
