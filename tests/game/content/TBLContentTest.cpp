@@ -320,6 +320,14 @@ TEST_P(MapSceneTest, LoadsWithItsSceneManagerFirstAndNoErrorLine)
     ASSERT_TRUE(VUDaza::CameraController::Instance());
     EXPECT_EQ(VUDaza::InteractiveObjective::Objectives().size(), static_cast<size_t>(content.characters));
     EXPECT_EQ(VUDaza::InteractiveEcoCitizenGesture::EcoCitizenGestures().size(), content.gestures.size());
+    // Targets that could overlap on screen never tie for the tap's ray: each has a depth of its own.
+    std::map<float, std::string> depths;
+    for (const auto& target : VUDaza::HitableObject::HitableObjects())
+    {
+        const auto [at, fresh] =
+            depths.emplace(target->GetSceneObject()->GetNode().Position().z, target->GetSceneObject()->Name());
+        EXPECT_TRUE(fresh) << target->GetSceneObject()->Name() << " and " << at->second << " share their depth";
+    }
     std::set<std::string> names;
     for (const auto& objective : VUDaza::InteractiveBaseObjective::BaseObjectives())
         EXPECT_TRUE(names.insert(objective->GetSceneObject()->Name()).second)
