@@ -365,6 +365,23 @@ TEST_P(MapSceneTest, EveryObjectiveIsFoundByATapAtItsPixel)
     ExpectNoErrorLine();
 }
 
+TEST_P(MapSceneTest, TheAmbientStreamsCrossTheMapAndEndInTheirZones)
+{
+    Load();
+    // Long enough for the slowest stream to cross; a clone that missed its zone would die of old age (an error).
+    int most = 0;
+    for (int second = 0; second < 260; ++second)
+    {
+        RunFrames(8, 0.125f);
+        most = std::max(most, VUDaza::Spawned::SpawnedCount());
+    }
+    EXPECT_GT(most, 0) << "something crossed the map";
+    EXPECT_LT(most, 40) << "the streams stay sparse";
+    EXPECT_GT(VUDaza::Spawned::MaxLifeTime(), 0) << "a clone reached its zone";
+    EXPECT_LT(VUDaza::Spawned::MaxLifeTime(), VUDaza::Spawned::c_MaxLifeTime);
+    ExpectNoErrorLine();
+}
+
 // The chains of a scene: each initializer object with its character and the picture its find shows.
 struct Chain
 {
