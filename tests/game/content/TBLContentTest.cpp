@@ -1,8 +1,11 @@
 // The shipped tuning sheets against the shipped map scenes: every map opens from the finds of the maps before it
 // (the tutorial's finds raise no counter), the first announcement comes during Calanques, the airport voucher can be
 // earned on the airport, every gesture kind of a scene is listed, every voice of the map-menu sheet has its clip.
-// Then each shipped map scene on the headless player: it loads with its scene manager first and no error line, and
-// every objective is found by a tap at its pixel.
+// Then each shipped map scene on the headless player: it loads with its scene manager first and no error line, its
+// tap targets never tie in depth, every objective is found by a tap at its pixel, a found chain is replayed at the
+// next visit, and the ambient streams end in their destroy zones. While the content lacks the find effects or the
+// heads-up bars (other templates), their absence is tolerated: the effects' "is invalid" lines, and the rewards
+// (the bars complete the groups).
 
 #include "engine/base/Enum.h"
 #include "engine/io/FileSystem.h"
