@@ -105,7 +105,7 @@ TEST_F(TuningSheetsTest, TheShippedLevelDesignOpensTheMapsInTheirOrder)
     }
     EXPECT_TRUE(LevelDesignTBL::IsTutorial(EMap::Basilique));
     EXPECT_FALSE(LevelDesignTBL::IsLeveLocked(EMap::Basilique)) << "open from the start";
-    EXPECT_TRUE(LevelDesignTBL::IsLeveLocked(EMap::Calanques));
+    EXPECT_FALSE(LevelDesignTBL::IsLeveLocked(EMap::Calanques)) << "the tutorial's finds raise no counter";
     EXPECT_TRUE(LevelDesignTBL::CanDisplayAirportVoucher(EMap::Airport));
 
     // Every locked map is announced once as the counters climb one find at a time.
@@ -117,7 +117,7 @@ TEST_F(TuningSheetsTest, TheShippedLevelDesignOpensTheMapsInTheirOrder)
         for (const EMap map : LevelDesignTBL::GetRecentlyUnlockedMaps())
             EXPECT_TRUE(announced.insert(map).second) << Engine::EnumName(map);
     }
-    EXPECT_EQ(announced.size(), 10u) << "every map but the map menu and the tutorial";
+    EXPECT_EQ(announced.size(), 9u) << "every map but the map menu, the tutorial and Calanques (open at once)";
 }
 
 TEST_F(TuningSheetsTest, SingleRowSheetsKeepTheirRowWhenAFetchFindsNone)
