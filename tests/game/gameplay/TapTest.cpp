@@ -5,6 +5,7 @@
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Texture2D.h"
 #include "game/app/UI_BumpAnim.h"
+#include "game/gameplay/ComponentHelper.h"
 #include "tests/game/gameplay/InteractiveFixture.h"
 
 #include <gmock/gmock.h>
@@ -412,6 +413,34 @@ TEST_F(TapTest, ABoxMadeOnASpriteTakesItsRectangleAndTapsReachIt)
     EXPECT_TRUE(HitProbe::s_Hits.empty());
     TapAt(Vector3(0.9f, 0.4f, 0));
     EXPECT_THAT(HitNames(), ElementsAre("Picture"));
+}
+
+// An object authored inactive (a spawner's template) counts its own components and those of its active children;
+// a child that is inactive itself is skipped.
+TEST_F(TapTest, AnInactiveObjectFindsItsOwnColliderOrItsActiveChildsRenderer)
+{
+    using VUDaza::ComponentHelper;
+    const auto withBox = Engine::SceneObject::Create("Template");
+    withBox->SetActive(false);
+    const auto own = withBox->AddComponent<Engine::BoxCollider>();
+    EXPECT_EQ((ComponentHelper::FindInChildrenOrCreateOnRenderer<Engine::Collider, Engine::BoxCollider>(withBox, true))
+                  .Get(),
+              own.Get());
+
+    const auto texture = Engine::Ptr<Engine::Texture2D>(std::make_shared<Engine::Texture2D>(100, 100));
+    const auto drawn = Engine::SceneObject::Create("Drawn");
+    drawn->SetActive(false);
+    const auto hidden = Engine::SceneObject::Create("Hidden", &drawn->GetNode());
+    hidden->SetActive(false);
+    hidden->AddComponent<Engine::BoxCollider>();
+    const auto picture = Engine::SceneObject::Create("Picture", &drawn->GetNode());
+    picture->AddComponent<Engine::SpriteRenderer>()->SetSprite(
+        Engine::Sprite::Create(texture, Engine::Rect(0, 0, 100, 100)));
+    const auto made =
+        ComponentHelper::FindInChildrenOrCreateOnRenderer<Engine::Collider, Engine::BoxCollider>(drawn, true);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetSceneObject().Get(), picture.Get());
+    EXPECT_FALSE(m_Log.Contains("No collider"));
 }
 
 TEST_F(TapTest, ATargetWithoutColliderOrRendererIsReportedAndLeftAlone)
