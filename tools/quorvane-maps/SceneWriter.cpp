@@ -11,7 +11,7 @@ namespace
 {
 
 // Layers of the game (ELayer) the scenes use.
-constexpr int c_UILayer = 5, c_CameraWallLayer = 12;
+constexpr int c_CameraWallLayer = 12;
 
 // Characters and gestures are drawn at half their picture size; a character's feet are 8 pixels above the bottom
 // of its 192-pixel picture.
@@ -190,7 +190,6 @@ public:
         top.push_back(Gestures());
         top.push_back(Rewards());
         top.push_back(Ambience());
-        if (m_Map.tutorial) top.push_back(TutorialInfo());
         return top;
     }
 
@@ -333,36 +332,6 @@ private:
                                                  Field("m_ExtraActivationDistance", "6"),
                                                  Field("m_TimeToWaitBetweenStopAndPlay", Num(e.wait))})}));
         return o;
-    }
-
-    // The tutorial's information button, top left (the bar keeps the right side), in a canvas of its own.
-    static Obj TutorialInfo()
-    {
-        const auto rect = [](const std::string& fields)
-        { return "{\"type\": \"Engine.RectNode\", \"fields\": {" + fields + "}}"; };
-        const Obj button =
-            Layered(Make("TutorialInfo",
-                         rect("\"m_AnchorMin\": [0.5, 0.5], \"m_AnchorMax\": [0.5, 0.5], \"m_SizeDelta\": [150, 150], "
-                              "\"m_AnchoredPosition\": [0, 0]"),
-                         {Comp("Engine.Image",
-                               {Field("m_Sprite", "\"Art/UI/Buttons/Info\""), Field("m_PreserveAspect", "true")}),
-                          Comp("Engine.Button")}),
-                    c_UILayer);
-        // The holder is scaled with the screen from its top-left corner; the button stays inside it.
-        const Obj holder = Layered(
-            Make("TutorialInfoHolder",
-                 rect("\"m_AnchorMin\": [0, 1], \"m_AnchorMax\": [0, 1], \"m_Pivot\": [0, 1], \"m_SizeDelta\": [220, "
-                      "220], \"m_AnchoredPosition\": [0, 0]"),
-                 {Comp("VUDaza.TutorialInfoScript",
-                       {Field("m_TutorialInfo", "\"TutorialInfoCanvas/TutorialInfoHolder/TutorialInfo\"")})},
-                 {button}),
-            c_UILayer);
-        const std::vector<std::string> canvas = {
-            Comp("Engine.Canvas", {Field("m_RenderMode", "\"ScreenSpaceOverlay\""), Field("m_SortingOrder", "10")}),
-            Comp("Engine.CanvasScaler",
-                 {Field("m_UiScaleMode", "\"ScaleWithScreenSize\""), Field("m_ReferenceResolution", "[1920, 1080]"),
-                  Field("m_MatchWidthOrHeight", "0.5")})};
-        return Layered(Make("TutorialInfoCanvas", "{\"type\": \"Engine.RectNode\"}", canvas, {holder}), c_UILayer);
     }
 
     const MapTable& m_Map;
