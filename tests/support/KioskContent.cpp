@@ -54,7 +54,8 @@ std::string KioskCoreSystems(const std::string& coreSystems)
 
 std::string FixtureAirport()
 {
-    const json bar = UiRect("Bar", {0, 0}, {1, 0}, {0, 160}, {0, 0}, json::array({{{"type", "Engine.Image"}}}));
+    const json bar = UiRect("Bar", {0, 0}, {1, 0}, {0, 160}, {0, 0},
+                            json::array({{{"type", "Engine.Image"}, {"fields", {{"m_Sprite", "Art/UI/Panels/Bar"}}}}}));
     const json canvas = {{"name", "BarCanvas"},
                          {"layer", 5},
                          {"node", {{"type", "Engine.RectNode"}}},
@@ -75,6 +76,10 @@ std::string FixtureAirport()
                                     {{"name", "TopRight"},
                                      {"node", {{"position", {40, 20, 0}}}},
                                      {"components", json::array({{{"type", "VUDaza.CameraBound"}}})}}})}},
+         {{"name", "Map"},
+          {"node", {{"position", {0, 0, 1}}}},
+          {"components",
+           json::array({{{"type", "Engine.SpriteRenderer"}, {"fields", {{"m_Sprite", "Art/Maps/Airport"}}}}})}},
          canvas,
          Character("Objective_InView", 1, 1),
          Character("Objective_UnderTheBar", -2, -4.6f),

@@ -1,17 +1,21 @@
-// The first game's script played in the desktop window: the desktop backend on an X server of the test's own, its
-// fingers sent through SDL's own event queue (as a touchscreen's), a screenshot of the window on the map menu and one
-// in play. Neither may be blank; each shows its map picture's colours and the heads-up bar's.
+// The whole-game scripts played in the desktop window: the desktop backend on an X server of the test's own, its
+// fingers sent through SDL's own event queue (as a touchscreen's), screenshots of what the window shows. Each may not
+// be blank and shows its map picture's colours and the heads-up bar's. The first game (map menu, Basilique,
+// Calanques) on the shipped content, and the kiosk on the fixture airport, which also runs before the maps ship.
 //
 // Set QUORVANE_TEST_SHOTS to a folder to keep the two screenshots for a look.
 
 #include "tests/app/quorvane/QuorvaneRun.h"
 #include "tests/app/quorvane/XvfbServer.h"
+#include "tests/support/ContentOverlay.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/KioskContent.h"
 #include "tests/support/PlayThrough.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/resources/Texture2D.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/SdlBackend.h"
 
@@ -99,9 +103,6 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_X.Display().empty()) << "Xvfb did not start: " << m_X.Errors();
-        for (const char* scene : {"Scenes/Basilique.json", "Scenes/Calanques.json"})
-            if (!Engine::FileSystem::Exists(SourceContentPath() + "/" + scene))
-                GTEST_SKIP() << "no shipped " << scene << " yet";
         // The window goes to our X server, drawn by SDL's software renderer (see QuorvaneWindowTest).
         ::setenv("DISPLAY", m_X.Display().c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
@@ -149,8 +150,24 @@ protected:
         return ReadPng(path);
     }
 
-    static constexpr int c_Width = 960;
-    static constexpr int c_Height = 540;
+    // Not blank, `map`'s picture's colours over half the shot, and the bar's own colours on some of it.
+    static void ExpectMapAndBar(const Picture& shot, const std::string& map)
+    {
+        ASSERT_EQ(shot.width, c_Width);
+        ASSERT_EQ(shot.height, c_Height);
+        EXPECT_GT(DistinctColours(shot), 20) << "not blank";
+        const std::set<uint32_t> palette =
+            Palette(ReadPng(SourceContentPath() + "/Resources/Art/Maps/" + map + ".png"), 0.005);
+        EXPECT_GT(ShareIn(shot, palette), 0.5) << "the colours of " << map << "'s picture";
+        std::set<uint32_t> barOnly;
+        for (const uint32_t bin : Palette(ReadPng(SourceContentPath() + "/Resources/Art/UI/Panels/Bar.png"), 0.05))
+            if (!palette.contains(bin)) barOnly.insert(bin);
+        EXPECT_FALSE(barOnly.empty());
+        EXPECT_GT(ShareIn(shot, barOnly), 0.002) << "the heads-up bar";
+    }
+
+    static constexpr int c_Width = 640;
+    static constexpr int c_Height = 360;
 
     XvfbServer m_X;
     SdlTouches m_Touches;
@@ -161,31 +178,39 @@ protected:
 
 TEST_F(QuorvaneDesktopPlayTest, TheFirstGamePlaysInTheWindowWhichShowsTheMapMenuAndTheMapInPlay)
 {
+    for (const char* scene : {"Scenes/Basilique.json", "Scenes/Calanques.json"})
+        if (!Engine::FileSystem::Exists(SourceContentPath() + "/" + scene)) GTEST_SKIP() << "no shipped " << scene;
     std::map<std::string, Picture> shots;
     FirstGame game;
     const bool played = PlayFirstGame(
         *m_Driver, game, [&](std::string_view moment) { shots[std::string(moment)] = Shoot(std::string(moment)); });
     ASSERT_TRUE(played) << m_Driver->Error();
     EXPECT_FALSE(game.calanques.endText.empty());
-
-    const std::set<uint32_t> bar = Palette(ReadPng(SourceContentPath() + "/Resources/Art/UI/Panels/Bar.png"), 0.05);
-    for (const auto& [moment, map] : {std::pair<std::string, const char*>{"MapMenu", "MapMenu"}, {"Play", "Basilique"}})
+    for (const auto& [moment, map] : {std::pair<std::string, std::string>{"MapMenu", "MapMenu"}, {"Play", "Basilique"}})
     {
         SCOPED_TRACE(moment);
         ASSERT_TRUE(shots.contains(moment));
-        const Picture& shot = shots.at(moment);
-        ASSERT_EQ(shot.width, c_Width);
-        ASSERT_EQ(shot.height, c_Height);
-        EXPECT_GT(DistinctColours(shot), 20) << "not blank";
-        const std::set<uint32_t> palette =
-            Palette(ReadPng(SourceContentPath() + "/Resources/Art/Maps/" + map + ".png"), 0.005);
-        EXPECT_GT(ShareIn(shot, palette), 0.5) << "the colours of " << map << "'s picture";
-        // The bar's colours beyond those of the map.
-        std::set<uint32_t> barOnly;
-        for (const uint32_t bin : bar)
-            if (!palette.contains(bin)) barOnly.insert(bin);
-        EXPECT_GT(ShareIn(shot, barOnly), 0.002) << "the heads-up bar";
+        ExpectMapAndBar(shots.at(moment), map);
     }
+}
+
+TEST_F(QuorvaneDesktopPlayTest, TheKioskPlaysTheFixtureAirportInTheWindow)
+{
+    const QuorvaneTest::ContentOverlay overlay(
+        SourceContentPath(),
+        {{"Scenes/CoreSystems.json",
+          KioskCoreSystems(
+              Engine::FileSystem::ReadFile(SourceContentPath() + "/Scenes/CoreSystems.json").value_or(""))},
+         {"Scenes/Airport.json", FixtureAirport()},
+         {"Resources/UI/Common/MapEndPopUp.json", FixtureMapEndPopUp()}});
+    Engine::Application::SetContentPath(overlay.Path());
+    ASSERT_TRUE(m_Driver->Boot()) << m_Driver->Error();
+    ASSERT_TRUE(m_Driver->WaitForGameState("Play") && m_Driver->WaitUntilSettled()) << m_Driver->Error();
+    ExpectMapAndBar(Shoot("KioskPlay"), "Airport");
+    MapPlay play;
+    ASSERT_TRUE(PlayToEnd(*m_Driver, play)) << m_Driver->Error();
+    EXPECT_EQ(play.finds, 3);
+    EXPECT_GE(m_Driver->Pans(), 2) << "the fingers' drags moved the map";
 }
 
 } // namespace
