@@ -1,11 +1,14 @@
 #include "tests/support/PlayThrough.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "game/data/ProgressionSave.h"
 #include "game/gameplay/BaseSceneManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/HitableObject.h"
 #include "game/gameplay/InteractiveBaseObjective.h"
+
+#include <set>
 
 namespace QuorvaneTest
 {
@@ -20,6 +23,28 @@ constexpr int c_LoadFrames = 1500;
 bool IsStrip(const std::string& state)
 {
     return state == "Tutorial" || state == "GreenBin" || state == "YellowBin" || state == "GrayBin";
+}
+
+// With no objective left to tap, a target that carries none may reveal one (a door, a box): taps the first such
+// target not tapped yet; false when none is left.
+bool TapAnOtherTarget(GameDriver& driver, std::set<const VUDaza::HitableObject*>& tapped)
+{
+    for (const Engine::Ptr<VUDaza::HitableObject>& target : VUDaza::HitableObject::HitableObjects())
+    {
+        if (!target || !target->HitableByUser() || tapped.contains(target.Get()) || !target->GetCollider() ||
+            !target->GetCollider()->IsActiveAndEnabled())
+            continue;
+        bool carriesObjective = false;
+        for (const auto& interactive : target->FindInteractiveObjects())
+            carriesObjective =
+                carriesObjective || static_cast<bool>(interactive.As<VUDaza::InteractiveBaseObjective>());
+        if (carriesObjective) continue;
+        tapped.insert(target.Get());
+        driver.TapTarget(*target, target->GetSceneObject()->Name());
+        driver.RunFrames(10);
+        return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -92,6 +117,7 @@ bool PlayToEnd(GameDriver& driver, MapPlay& play)
     if (!driver.WaitForGameState("Play", c_LoadFrames)) return false;
     driver.RunFrames(30);
     if (!driver.WaitUntilSettled()) return false;
+    std::set<const VUDaza::HitableObject*> tappedOthers;
     for (int guard = 0; guard < 2000; ++guard)
     {
         const std::string state = GameDriver::GameState();
@@ -116,8 +142,20 @@ bool PlayToEnd(GameDriver& driver, MapPlay& play)
                 return false;
             continue;
         }
+        if (GameDriver::AppState().starts_with("PopUp"))
+        {
+            // A popup of the application over play (the voucher, a message): closed, or cancelled without a close.
+            play.popUps.push_back(GameDriver::LabelText("PopUpText"));
+            const char* button = GameDriver::FindActive("Close") ? "Close" : "Cancel";
+            if (!driver.PressButton(button) ||
+                !driver.RunUntil([] { return !GameDriver::AppState().starts_with("PopUp"); }, 240,
+                                 "the popup to close"))
+                return false;
+            continue;
+        }
         if (state != "Play") return driver.Fail("an unexpected game state during play");
         const auto left = GameDriver::TappableLeft();
+        if (left.empty() && TapAnOtherTarget(driver, tappedOthers)) continue;
         if (left.empty())
         {
             // A reward may show a moment after its group is complete; the end popup after its fade.

@@ -29,6 +29,8 @@ struct MapPlay
     std::vector<Unlock> unlocks;
     // The strips shown during play (game state names: GreenBin, ...).
     std::vector<std::string> strips;
+    // The texts of the application's popups closed during play (the voucher, messages).
+    std::vector<std::string> popUps;
     // The end popup's text.
     std::string endText;
 };
@@ -44,8 +46,9 @@ bool ChooseMap(GameDriver& driver, VUDaza::Const::EMap map);
 // The strip on top (Tutorial, GreenBin, YellowBin or GrayBin): "Next" until "Ok" shows, then "Ok"; waits until the
 // strip has gone.
 bool PageStrip(GameDriver& driver);
-// Finds every objective of the map in play, answering strips and unlock popups (their "Close"), until the end popup
-// shows; its text is read into `play.endText`.
+// Finds every objective of the map in play, answering strips, unlock popups and the application's popups (their
+// "Close", else "Cancel"), until the end popup shows; its text is read into `play.endText`. With no objective left
+// to tap, it taps the targets that carry none, once each, since they may reveal one.
 bool PlayToEnd(GameDriver& driver, MapPlay& play);
 
 // The run of a first game: boot, the map menu, Basilique (two taps on its icon, the tutorial strip paged to Ok, every
