@@ -111,10 +111,10 @@ bool PageStrip(GameDriver& driver)
 
 bool PlayToEnd(GameDriver& driver, MapPlay& play)
 {
-    const auto manager = VUDaza::GameManager::Instance();
-    if (!manager) return driver.Fail("no scene manager in play");
     // The heads-up canvas shows and the opening tour may fly: let it all settle before the first tap.
-    if (!driver.WaitForGameState("Play", c_LoadFrames)) return false;
+    if (!driver.RunUntil([] { return VUDaza::GameManager::Instance() && GameDriver::GameState() == "Play"; },
+                         c_LoadFrames, "a map in play"))
+        return false;
     driver.RunFrames(30);
     if (!driver.WaitUntilSettled()) return false;
     std::set<const VUDaza::HitableObject*> tappedOthers;
