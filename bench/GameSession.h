@@ -45,9 +45,8 @@ inline std::string ShippedContent()
     return QUORVANE_CONTENT_DIR;
 }
 
-// Registers the types once, points the data folder at a fresh one named `name` under the temporary folder, keeps the
-// preferences in memory and mutes the console.
-inline void PrepareProcess(const std::string& name)
+// The types scenes and tuning rows are made through, registered once per process.
+inline void RegisterTypesOnce()
 {
     static const bool registered = []
     {
@@ -57,6 +56,13 @@ inline void PrepareProcess(const std::string& name)
         return true;
     }();
     (void)registered;
+}
+
+// Registers the types once, points the data folder at a fresh one named `name` under the temporary folder, keeps the
+// preferences in memory and mutes the console.
+inline void PrepareProcess(const std::string& name)
+{
+    RegisterTypesOnce();
     const std::filesystem::path data = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);

@@ -5,6 +5,7 @@
 // targets their game components (a tap target and a character each), so the taps go through the hit pipeline.
 
 #include "bench/AllocationCounter.h"
+#include "bench/GameSession.h"
 #include "engine/EngineTypes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -43,19 +44,6 @@ constexpr int c_TapTargets = 300;
 constexpr int c_TapTargetLayer = 10;
 constexpr int c_CameraWallLayer = 12;
 
-// The types the scene and the tuning rows are made through, once per run.
-void RegisterTypesOnce()
-{
-    static const bool registered = []
-    {
-        Engine::RegisterEngineTypes();
-        QBTools::RegisterFrameworkTypes();
-        VUDaza::RegisterGameTypes();
-        return true;
-    }();
-    (void)registered;
-}
-
 struct MapScene
 {
     std::unique_ptr<Engine::Player> player;
@@ -68,7 +56,7 @@ struct MapScene
 
     MapScene(bool game, bool targets) : withGame(game), realTargets(targets)
     {
-        RegisterTypesOnce();
+        QuorvaneBench::RegisterTypesOnce();
         Engine::Application::SetContentPath(QUORVANE_CONTENT_DIR);
         Engine::Prefs::SetInMemory(true);
         Engine::Application::SetPlatform(Engine::RuntimePlatform::Android);
