@@ -103,3 +103,24 @@ TEST_F(KioskTest, TheShippedAirportPlaysToItsEndAndAgain)
 }
 
 } // namespace EndToEndTests
+
+namespace EndToEndTests
+{
+
+TEST_F(KioskTest, ACharacterOutsideTheMapsBoxStopsThePlayWithWhereItShows)
+{
+    json airport = json::parse(QuorvaneTest::FixtureAirport());
+    json lost = airport.back();
+    lost["name"] = "Objective_OutOfTheBox";
+    lost["node"]["position"] = {100, 0, 0};
+    airport.push_back(lost);
+    Launch({{"Scenes/Airport.json", airport.dump()},
+            {"Resources/UI/Common/MapEndPopUp.json", QuorvaneTest::FixtureMapEndPopUp()}});
+    QuorvaneTest::MapPlay play;
+    EXPECT_FALSE(QuorvaneTest::PlayToEnd(*m_Driver, play));
+    EXPECT_THAT(m_Driver->Error(), testing::HasSubstr("'Objective_OutOfTheBox' cannot be brought into view: 12 drags"));
+    EXPECT_THAT(m_Driver->Error(), testing::HasSubstr("game state Play"));
+    EXPECT_EQ(GameDriver::GameState(), "Play") << "the others are found, the map goes on";
+}
+
+} // namespace EndToEndTests
