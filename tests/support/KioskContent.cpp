@@ -63,7 +63,9 @@ std::string FixtureAirport()
                                                       {"fields", {{"m_RenderMode", "ScreenSpaceOverlay"}}}}})},
                          {"children", json::array({bar})}};
     json scene = json::array(
-        {{{"name", "GameManager"}, {"components", json::array({{{"type", "VUDaza.GameManager"}}})}},
+        {{{"name", "GameManager"},
+          {"components",
+           json::array({{{"type", "VUDaza.GameManager"}, {"fields", {{"m_GameCanvas", "UI/Game/GameCanvas"}}}}})}},
          {{"name", "Main Camera"},
           {"node", {{"position", {0, 0, -10}}}},
           {"components",

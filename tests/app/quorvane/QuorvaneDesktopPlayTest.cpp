@@ -166,8 +166,8 @@ protected:
         EXPECT_GT(ShareIn(shot, barOnly), 0.002) << "the heads-up bar";
     }
 
-    static constexpr int c_Width = 640;
-    static constexpr int c_Height = 360;
+    static constexpr int c_Width = 480;
+    static constexpr int c_Height = 270;
 
     XvfbServer m_X;
     SdlTouches m_Touches;
@@ -184,6 +184,7 @@ TEST_F(QuorvaneDesktopPlayTest, TheFirstGamePlaysInTheWindowWhichShowsTheMapMenu
     FirstGame game;
     const bool played = PlayFirstGame(
         *m_Driver, game, [&](std::string_view moment) { shots[std::string(moment)] = Shoot(std::string(moment)); });
+    RecordProperty("frames", m_Driver->Frames());
     ASSERT_TRUE(played) << m_Driver->Error();
     EXPECT_FALSE(game.calanques.endText.empty());
     for (const auto& [moment, map] : {std::pair<std::string, std::string>{"MapMenu", "MapMenu"}, {"Play", "Basilique"}})
@@ -209,6 +210,7 @@ TEST_F(QuorvaneDesktopPlayTest, TheKioskPlaysTheFixtureAirportInTheWindow)
     ExpectMapAndBar(Shoot("KioskPlay"), "Airport");
     MapPlay play;
     ASSERT_TRUE(PlayToEnd(*m_Driver, play)) << m_Driver->Error();
+    RecordProperty("frames", m_Driver->Frames());
     EXPECT_EQ(play.finds, 3);
     EXPECT_GE(m_Driver->Pans(), 2) << "the fingers' drags moved the map";
 }
