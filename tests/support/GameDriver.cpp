@@ -29,7 +29,7 @@ namespace
 {
 // Pixels kept clear of the screen edges for a tap, and the most drags that may bring one target into view.
 constexpr float c_EdgeMargin = 24.0f;
-constexpr int c_MaxPans = 12;
+constexpr int c_MaxPans = 24;
 
 std::string TopName(const Engine::Ptr<QBTools::FSM>& fsm)
 {
@@ -151,11 +151,17 @@ std::string GameDriver::LabelText(std::string_view name)
 
 bool GameDriver::GuiCovers(const Engine::Vector2& pixel)
 {
+    return !GuiAt(pixel).empty();
+}
+
+std::string GameDriver::GuiAt(const Engine::Vector2& pixel)
+{
     Engine::EventSystem* events = Engine::EventSystem::Current();
-    if (!events) return false;
+    if (!events) return {};
     std::vector<Engine::UiRaycastHit> hits;
     events->RaycastAll(pixel, hits);
-    return !hits.empty();
+    if (hits.empty()) return {};
+    return hits.front().object ? hits.front().object->Name() : std::string("(unnamed)");
 }
 
 bool GameDriver::PressButton(std::string_view name)
@@ -229,17 +235,22 @@ bool GameDriver::BringIntoView(const Engine::Vector3& world)
 {
     const Engine::Vector2 size = ScreenSize();
     const Engine::Vector2 center = size * 0.5f;
-    for (int pan = 0; pan < c_MaxPans; ++pan)
+    // How far the map moves per pixel of finger: measured on each drag, since the pan follows the zoom.
+    float ratio = 1.0f;
+    int stuck = 0;
+    for (int pan = 0; pan <= c_MaxPans; ++pan)
     {
         const Engine::Vector2 pixel = PixelOf(world);
         if (pixel.x < 0 && pixel.y < 0 && !VUDaza::CameraController::Camera()) return Fail("no map camera");
         if (Reachable(pixel)) return true;
-        // Drag the map towards the screen's centre by at most a third of the screen, from a point under no GUI.
-        Engine::Vector2 move = center - pixel;
-        const float limit = std::min(size.x, size.y) / 3.0f;
-        if (move.Magnitude() > limit) move = move * (limit / move.Magnitude());
+        if (pan == c_MaxPans || stuck >= 2) break;
+        // Drag the point towards the screen's centre, at most 70% of the screen each way, from a point under no GUI.
+        Engine::Vector2 move = (center - pixel) * (1.0f / ratio);
+        const float fit = std::min(
+            {1.0f, 0.7f * size.x / std::max(std::abs(move.x), 1.0f), 0.7f * size.y / std::max(std::abs(move.y), 1.0f)});
+        move = move * fit;
         Engine::Vector2 from = center - move * 0.5f;
-        for (const float shift : {0.0f, 0.15f, -0.15f, 0.3f, -0.3f})
+        for (const float shift : {0.0f, 0.1f, -0.1f, 0.2f, -0.2f})
             if (!GuiCovers(from + Engine::Vector2(0, shift * size.y)))
             {
                 from = from + Engine::Vector2(0, shift * size.y);
@@ -247,9 +258,15 @@ bool GameDriver::BringIntoView(const Engine::Vector3& world)
             }
         ++m_Pans;
         if (!Drag(from, from + move)) return false;
+        const float moved = (PixelOf(world) - pixel).Magnitude();
+        stuck = moved < 1.0f ? stuck + 1 : 0;
+        if (moved >= 1.0f && move.Magnitude() >= 1.0f) ratio = std::clamp(moved / move.Magnitude(), 0.05f, 20.0f);
     }
-    return Fail(std::to_string(c_MaxPans) + " drags did not bring world point (" + std::to_string(world.x) + ", " +
-                std::to_string(world.y) + ") into view: it shows at " + PixelText(PixelOf(world)));
+    const std::string cover = GuiAt(PixelOf(world));
+    return Fail(std::string(stuck >= 2 ? "the map stopped moving under the finger" : "the drags ran out") +
+                " before world point (" + std::to_string(world.x) + ", " + std::to_string(world.y) +
+                ") came into view: it shows at " + PixelText(PixelOf(world)) +
+                (cover.empty() ? std::string() : " under the GUI object '" + cover + "'"));
 }
 
 Engine::Ptr<VUDaza::HitableObject> GameDriver::TargetOf(const VUDaza::InteractiveBaseObjective& objective)

@@ -99,6 +99,8 @@ public:
     bool PressButton(std::string_view name);
     // Whether a GUI graphic that takes hits covers the pixel.
     static bool GuiCovers(const Engine::Vector2& pixel);
+    // The name of the topmost GUI object that takes hits at the pixel; empty when none does.
+    static std::string GuiAt(const Engine::Vector2& pixel);
 
     // ---- the map ----
     // The pixel where the map camera shows `world`; (-1, -1) without a map camera.

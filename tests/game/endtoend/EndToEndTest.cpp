@@ -17,6 +17,7 @@ namespace EndToEndTests
 using QuorvaneTest::MapPlay;
 using VUDaza::LevelDesignTBL;
 using VUDaza::Const::EMap;
+using VUDaza::Const::EMapState;
 
 class EndToEndTest : public EndToEndFixture
 {
@@ -27,19 +28,24 @@ protected:
             if (ShippedFile(scene).empty()) GTEST_SKIP() << "no shipped " << scene << " yet";
     }
 
-    // The map's table in the progression save file.
-    static const json& MapTable(const json& save, EMap map)
+    // A global entry of the progression save file: its "Value" (the file keeps a revision beside each).
+    static json Entry(const json& save, const char* key)
     {
-        static const json none = json::object();
-        const json* maps = save.contains("Maps") ? &save["Maps"] : nullptr;
-        const std::string name = Engine::EnumName(map);
-        return maps && maps->contains(name) ? (*maps)[name] : none;
+        const json entry = save.value(key, json());
+        return entry.is_object() && entry.contains("Value") ? entry["Value"] : entry;
     }
-    // A map state as the file keeps it: by member name or by number.
-    static bool HasState(const json& table, const char* state, int number)
+    // The map's table in the save file.
+    static json MapTable(const json& save, EMap map)
+    {
+        return Entry(save, "Maps").value(Engine::EnumName(map), json::object());
+    }
+    // A flag as the file keeps it: true or 1.
+    static bool Flag(const json& value) { return value == true || value == 1; }
+    // A map state as the file keeps it: by number or by member name.
+    static bool HasState(const json& table, EMapState state)
     {
         const json value = table.value("MapState", json());
-        return value == state || value == number;
+        return value == static_cast<int>(state) || value == Engine::EnumName(state);
     }
 };
 
@@ -72,25 +78,25 @@ TEST_F(EndToEndTest, TheTutorialThenCalanquesToTheirEndsAndTheSavesHoldThem)
 
     const json save = SaveJson("Progression.json");
     ASSERT_TRUE(save.is_object()) << "the progression save is written";
-    EXPECT_EQ(save.value("TutorialEnded", false), true);
-    EXPECT_TRUE(HasState(MapTable(save, EMap::Basilique), "EndedOnce", 1)) << MapTable(save, EMap::Basilique).dump();
-    EXPECT_TRUE(HasState(MapTable(save, EMap::Calanques), "EndedOnce", 1)) << MapTable(save, EMap::Calanques).dump();
+    EXPECT_TRUE(Flag(Entry(save, "TutorialEnded")));
+    for (const EMap map : {EMap::Basilique, EMap::Calanques})
+        EXPECT_TRUE(HasState(MapTable(save, map), EMapState::EndedOnce)) << MapTable(save, map).dump();
     for (const EMap map : {EMap::Basilique, EMap::Calanques})
     {
         SCOPED_TRACE(Engine::EnumName(map));
-        const json& table = MapTable(save, map);
+        const json table = MapTable(save, map);
         EXPECT_GT(table.value("BestTime", 0.0), 0.0);
         const json details = table.value("Objectives", json::object()).value("ObjectivesDetails", json::object());
         ASSERT_FALSE(details.empty());
         for (const auto& [name, objective] : details.items())
-            EXPECT_EQ(objective.value("Found", false), true) << name;
+            EXPECT_TRUE(Flag(objective.value("Found", json()))) << name;
     }
     // The counters: the tutorial's finds count nothing, Calanques' count all.
-    EXPECT_EQ(save.value("ObjCount", -1), characters);
-    EXPECT_EQ(save.value("EcoCount", -1), gestures);
+    EXPECT_EQ(Entry(save, "ObjCount"), characters);
+    EXPECT_EQ(Entry(save, "EcoCount"), gestures);
     EXPECT_GT(characters + gestures, 0);
     // The announced maps are unlocked.
-    const json announced = save.value("UnlockedMapsAnouncement", json::array());
+    const json announced = Entry(save, "UnlockedMapsAnouncement");
     EXPECT_THAT(announced.dump(), testing::HasSubstr("BrellacStreet"));
     for (const auto& map : announced)
     {

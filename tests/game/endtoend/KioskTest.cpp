@@ -118,7 +118,8 @@ TEST_F(KioskTest, ACharacterOutsideTheMapsBoxStopsThePlayWithWhereItShows)
             {"Resources/UI/Common/MapEndPopUp.json", QuorvaneTest::FixtureMapEndPopUp()}});
     QuorvaneTest::MapPlay play;
     EXPECT_FALSE(QuorvaneTest::PlayToEnd(*m_Driver, play));
-    EXPECT_THAT(m_Driver->Error(), testing::HasSubstr("'Objective_OutOfTheBox' cannot be brought into view: 12 drags"));
+    EXPECT_THAT(m_Driver->Error(),
+                testing::HasSubstr("'Objective_OutOfTheBox' cannot be brought into view: the map stopped moving"));
     EXPECT_THAT(m_Driver->Error(), testing::HasSubstr("game state Play"));
     EXPECT_EQ(GameDriver::GameState(), "Play") << "the others are found, the map goes on";
 }
