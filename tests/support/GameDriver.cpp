@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneManager.h"
@@ -12,15 +13,18 @@
 #include "framework/core/FSM.h"
 #include "framework/input/Uninput.h"
 #include "game/app/BlackFader.h"
+#include "game/app/Const.h"
 #include "game/app/GameAppState.h"
 #include "game/app/Main.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/HitableObject.h"
 #include "game/gameplay/InteractiveBaseObjective.h"
+#include "game/gameplay/InteractiveObject.h"
 #include "tests/support/UiPointer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace QuorvaneTest
 {
@@ -285,10 +289,31 @@ bool GameDriver::TapTarget(const VUDaza::HitableObject& target, std::string_view
     const Engine::Ptr<Engine::Collider>& collider = target.GetCollider();
     if (!collider) return Fail("'" + std::string(what) + "' has no collider to tap");
     if (!WaitUntilSettled()) return false;
-    const Engine::Vector3 center = collider->Bounds().Center();
-    if (!BringIntoView(center)) return Fail("'" + std::string(what) + "' cannot be brought into view: " + m_Error);
-    Tap(PixelOf(center));
-    return true;
+    // A pan may move the target itself (icons kept in the screen follow the camera): aim at where it is after it.
+    Engine::Vector2 pixel;
+    for (int attempt = 0;; ++attempt)
+    {
+        const Engine::Vector3 center = collider->Bounds().Center();
+        if (!BringIntoView(center)) return Fail("'" + std::string(what) + "' cannot be brought into view: " + m_Error);
+        pixel = PixelOf(collider->Bounds().Center());
+        if (Reachable(pixel)) break;
+        if (attempt == 3)
+            return Fail("'" + std::string(what) + "' moves away from every pan: it shows at " + PixelText(pixel));
+    }
+    // The interactives may be hit only once the bump animation is over: wait for a hit on this target.
+    bool hit = false;
+    const Engine::Delegate<void(const Engine::Ptr<VUDaza::InteractiveObject>&, bool)> listener(
+        this,
+        [&hit, &target](const Engine::Ptr<VUDaza::InteractiveObject>& interactive, bool)
+        {
+            for (const auto& carried : target.FindInteractiveObjects())
+                hit = hit || carried.Get() == interactive.Get();
+        });
+    VUDaza::HitableObject::OnInteractiveHit().Add(listener);
+    Tap(pixel);
+    const bool seen = RunUntil([&hit] { return hit; }, 240, "a hit on '" + std::string(what) + "'");
+    VUDaza::HitableObject::OnInteractiveHit().Remove(listener);
+    return seen;
 }
 
 bool GameDriver::Find(const Engine::Ptr<VUDaza::InteractiveBaseObjective>& objective)
@@ -312,9 +337,32 @@ bool GameDriver::Find(const Engine::Ptr<VUDaza::InteractiveBaseObjective>& objec
         const Engine::Vector2 pixel = PixelOf(world);
         Tap(pixel);
         tried += " " + PixelText(pixel);
-        if (RunUntil([&objective] { return objective->Found; }, 8, "the find")) return true;
+        // The find may wait for the bump animation.
+        if (RunUntil([&objective] { return objective->Found; }, 120, "the find")) return true;
     }
-    return Fail("'" + name + "' stays unfound after taps at" + tried);
+    return Fail("'" + name + "' stays unfound after taps at" + tried + "; " +
+                MapStateAt(PixelOf(collider->Bounds().Center())));
+}
+
+std::string GameDriver::MapStateAt(const Engine::Vector2& pixel)
+{
+    std::string text = "at " + PixelText(pixel) + " the ray meets ";
+    const Engine::Ptr<Engine::Camera> camera = VUDaza::CameraController::Camera();
+    Engine::RayHit hit;
+    constexpr int mask = 1 << static_cast<int>(VUDaza::Const::ELayer::Interactive);
+    if (camera &&
+        Engine::Physics::Raycast(camera->ScreenPointToRay(Engine::Vector3(pixel.x, pixel.y, 0)), hit,
+                                 std::numeric_limits<float>::max(), mask) &&
+        hit.collider && hit.collider->GetSceneObject())
+        text += "'" + hit.collider->GetSceneObject()->Name() + "'";
+    else
+        text += "nothing";
+    const std::string gui = GuiAt(pixel);
+    if (!gui.empty()) text += ", under the GUI object '" + gui + "'";
+    if (VUDaza::CameraController::IsMoving())
+        text +=
+            VUDaza::CameraController::MoveIsStoppable() ? ", the camera flying" : ", the camera flying (not stoppable)";
+    return text;
 }
 
 std::vector<Engine::Ptr<VUDaza::InteractiveBaseObjective>> GameDriver::TappableLeft()

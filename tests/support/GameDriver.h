@@ -115,13 +115,17 @@ public:
     void Tap(const Engine::Vector2& pixel);
     // The tap target carrying `objective`: the live target whose interactives include it; null when none does.
     static Engine::Ptr<VUDaza::HitableObject> TargetOf(const VUDaza::InteractiveBaseObjective& objective);
-    // Brings the target's collider into view and taps its centre.
+    // Brings the target's collider into view, taps its centre and waits until one of its interactives is hit (after
+    // its bump, when it has one).
     bool TapTarget(const VUDaza::HitableObject& target, std::string_view what);
     // Taps the objective until it is found (it may take a second point of its collider when another target lies
     // in front of the centre); false when it stays unfound.
     bool Find(const Engine::Ptr<VUDaza::InteractiveBaseObjective>& objective);
     // The objectives of the map not yet found whose tap target the player may tap now, in registry order.
     static std::vector<Engine::Ptr<VUDaza::InteractiveBaseObjective>> TappableLeft();
+    // What a tap at the pixel would meet, for failure lines: the target the map camera's ray meets first, the GUI
+    // object over it, a camera flight.
+    static std::string MapStateAt(const Engine::Vector2& pixel);
     // Names of every objective of the map not yet found, for failure lines.
     static std::string Unfound();
 

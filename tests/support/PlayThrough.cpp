@@ -35,7 +35,9 @@ bool TapAnOtherTarget(GameDriver& driver, std::set<const VUDaza::HitableObject*>
             !target->GetCollider()->IsActiveAndEnabled())
             continue;
         bool carriesObjective = false;
-        for (const auto& interactive : target->FindInteractiveObjects())
+        const auto interactives = target->FindInteractiveObjects();
+        if (interactives.empty()) continue;
+        for (const auto& interactive : interactives)
             carriesObjective =
                 carriesObjective || static_cast<bool>(interactive.As<VUDaza::InteractiveBaseObjective>());
         if (carriesObjective) continue;
@@ -48,13 +50,20 @@ bool TapAnOtherTarget(GameDriver& driver, std::set<const VUDaza::HitableObject*>
 }
 } // namespace
 
+// The map menu's icons are its user targets.
+bool AnyMapIcon()
+{
+    for (const Engine::Ptr<VUDaza::HitableObject>& target : VUDaza::HitableObject::HitableObjects())
+        if (target && target->HitableByUser()) return true;
+    return false;
+}
+
 bool WaitForMapMenu(GameDriver& driver)
 {
     return driver.RunUntil(
-               []
-               {
+               [] {
                    return GameDriver::GameState() == "MainMenu" && VUDaza::BaseSceneManager::Map() == EMap::MapMenu &&
-                          MapIcon(EMap::Basilique);
+                          AnyMapIcon();
                },
                c_LoadFrames, "the map menu with its icons") &&
            driver.WaitUntilSettled();

@@ -35,7 +35,7 @@ struct MapPlay
     std::string endText;
 };
 
-// The map menu is shown and settled (its fade over, its camera still).
+// The map menu is shown with its icons, and settled (its fade over, its camera still).
 bool WaitForMapMenu(GameDriver& driver);
 // The tap target of the map-menu icon of `map`: the first target whose object, or an object above it, is named after
 // the map (its EMap member name); null when none is.

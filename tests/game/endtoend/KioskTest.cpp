@@ -40,7 +40,9 @@ protected:
             QuorvaneTest::PlayToEnd(*m_Driver, play);
         EXPECT_TRUE(ended) << m_Driver->Error();
         if (!ended) return {};
-        EXPECT_EQ(play.finds, static_cast<int>(InteractiveBaseObjective::BaseObjectives().size()));
+        EXPECT_EQ(InteractiveBaseObjective::CountFound(),
+                  static_cast<int>(InteractiveBaseObjective::BaseObjectives().size()));
+        EXPECT_GT(play.finds, 0);
         EXPECT_TRUE(GameManager::Instance()->LevelCompleted());
         EXPECT_EQ(play.endText, QBTools::Localization::GetLocalizedText(std::string_view("YouFoundThemAll_Airport")));
 
