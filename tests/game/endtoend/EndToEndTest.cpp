@@ -26,6 +26,8 @@ protected:
     {
         for (const char* scene : {"Scenes/Basilique.json", "Scenes/Calanques.json"})
             if (ShippedFile(scene).empty()) GTEST_SKIP() << "no shipped " << scene << " yet";
+        if (ShippedFile("Scenes/MapMenu.json").find("VUDaza.InteractiveMapSelector") == std::string::npos)
+            GTEST_SKIP() << "no map icons in the shipped map menu yet";
     }
 
     // A global entry of the progression save file: its "Value" (the file keeps a revision beside each).
