@@ -58,7 +58,10 @@ void EndToEndRun(benchmark::State& state)
     for (auto _ : state)
     {
         QuorvaneTest::FirstGame game;
-        const bool played = maps ? QuorvaneTest::PlayFirstGame(driver, game) : KioskFixtureRun(driver);
+        // The resident set at the first map menu and in Basilique's play, to tell where the memory goes.
+        const auto moment = [&state](std::string_view name)
+        { state.counters["rss_at_" + std::string(name) + "_MiB"] = QuorvaneBench::CurrentRssMiB(); };
+        const bool played = maps ? QuorvaneTest::PlayFirstGame(driver, game, moment) : KioskFixtureRun(driver);
         if (!played)
         {
             state.SkipWithError(driver.Error().c_str());
