@@ -7,7 +7,9 @@
 #include "engine/io/FileSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectNode.h"
 #include "engine/ui/RichTextLabel.h"
 #include "framework/core/FSM.h"
 #include "game/app/BlackFader.h"
@@ -17,6 +19,7 @@
 #include "tests/support/UiPointer.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -113,7 +116,30 @@ protected:
         const Engine::Ptr<Engine::RichTextLabel> label = obj ? obj->GetComponent<Engine::RichTextLabel>() : nullptr;
         return label ? label->Text() : "(none)";
     }
-    bool Press(std::string_view name) { return QuorvaneTest::PressButton(*m_Player, name); }
+    // Taps the centre of the first active GUI object named `name`: objects of the map's world (an icon's "Play"
+    // mark) share names with controls and are passed over.
+    bool Press(std::string_view name)
+    {
+        const Engine::RectNode* rect = nullptr;
+        std::function<void(const Engine::Ptr<Engine::SceneObject>&)> search =
+            [&](const Engine::Ptr<Engine::SceneObject>& obj)
+        {
+            if (rect || !obj || !obj->ActiveSelf()) return;
+            if (obj->Name() == name) rect = Engine::RectNode::Of(*obj);
+            for (const auto& child : obj->GetNode().Children())
+                search(child);
+        };
+        Engine::World& world = Engine::World::Get();
+        for (const auto& scene : world.Scenes())
+            for (const auto& root : scene->Roots())
+                search(root);
+        if (const auto kept = world.PersistentSceneIfAny())
+            for (const auto& root : kept->Roots())
+                search(root);
+        if (!rect) return false;
+        QuorvaneTest::Tap(*m_Player, QuorvaneTest::ScreenCenter(*rect));
+        return true;
+    }
 
     QuorvaneTest::TempDir m_Content;
 
