@@ -11,6 +11,7 @@
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayBar.h"
+#include "game/gameplay/GameplayBars.h"
 #include "game/gameplay/InteractiveMapSelector.h"
 #include "tests/game/app/ScreenFixture.h"
 
@@ -271,6 +272,29 @@ TEST_F(MapMenuTest, TheBarsSettingsButtonOpensTheSettingsAboveTheMenu)
     RunFrames(2);
     EXPECT_EQ(GameTop(), Value(EAppState::Settings));
     EXPECT_EQ(GameFsm()->StateStackCount(), 2) << "the map menu stays below";
+}
+
+TEST_F(MapMenuTest, TheBarsAndTheFlightRestWhileAScreenCoversTheMenu)
+{
+    StartMenu();
+    const Engine::Ptr<Engine::SceneObject> hud = Engine::SceneObject::Create("HUD");
+    const Engine::Ptr<GameplayBars> bars = hud->AddComponent<GameplayBars>();
+    RunFrames(1);
+    ASSERT_TRUE(CameraController::MoveTo(Engine::Vector3(1, 1, 0), -1, nullptr, 5));
+    GameplayBar::OnSettingsButton().Invoke();
+    RunFrames(2);
+    ASSERT_EQ(GameTop(), Value(EAppState::Settings));
+    EXPECT_FALSE(bars->Enabled());
+    const Engine::Vector2 frozen = CameraController::CurrentPosition();
+    RunFrames(10);
+    EXPECT_EQ(CameraController::CurrentPosition(), frozen) << "the flight is paused";
+    EXPECT_TRUE(CameraController::IsMoving());
+    GameFsm()->GetState(Value(EAppState::Settings))->EndState();
+    RunFrames(2);
+    ASSERT_EQ(GameTop(), Value(EAppState::MainMenu));
+    EXPECT_TRUE(bars->Enabled());
+    RunFrames(2);
+    EXPECT_NE(CameraController::CurrentPosition(), frozen) << "and goes on";
 }
 
 // ---- the shipped map-menu scene
