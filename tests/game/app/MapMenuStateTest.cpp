@@ -355,6 +355,14 @@ TEST_F(ShippedMapMenuTest, TwoTapsOnTheTutorialIconLoadTheTutorialMap)
     const Engine::Ptr<InteractiveMapSelector> icon = Icon(EMap::Basilique);
     ASSERT_TRUE(icon);
     ASSERT_TRUE(icon->IsIcon());
+    // The heads-up bar lists the shown icon.
+    const Engine::Ptr<GameplayBars>& bars = GameplayBars::s_Instance();
+    ASSERT_TRUE(bars && bars->CurrentBar() && bars->CurrentBar()->Bar());
+    const Engine::Ptr<Engine::SceneObject> entries =
+        QBTools::Finder::FindSceneObject(bars->CurrentBar()->Bar()->GetSceneObject(), "Maps");
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->GetNode().Children().size(), 1u);
+    EXPECT_EQ(entries->GetNode().Children()[0]->Name(), "Basilique");
     QBTools::QBLog::EnableLogType("Sound", true);
 
     ClickAt(icon->GetNode().Position());

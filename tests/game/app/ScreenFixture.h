@@ -106,9 +106,28 @@ protected:
     }
     static Engine::Value AppTop() { return VUDaza::Main::ApplicationFsm()->TopStateReference(); }
 
-    static Engine::Ptr<Engine::SceneObject> Shown(std::string_view name)
+    // The first active object named `name` (holding a GUI rectangle when `gui`): the objects kept across loads
+    // first, where the screens put their GUIs, then the loaded scenes, whose heads-up canvas and map objects share
+    // names with the screens' parts.
+    static Engine::Ptr<Engine::SceneObject> Shown(std::string_view name, bool gui = false)
     {
-        return QuorvaneTest::FindActiveObject(name);
+        Engine::Ptr<Engine::SceneObject> found;
+        std::function<void(const Engine::Ptr<Engine::SceneObject>&)> search =
+            [&](const Engine::Ptr<Engine::SceneObject>& obj)
+        {
+            if (found || !obj || !obj->ActiveSelf()) return;
+            if (obj->Name() == name && (!gui || Engine::RectNode::Of(*obj))) found = obj;
+            for (const auto& child : obj->GetNode().Children())
+                search(child);
+        };
+        Engine::World& world = Engine::World::Get();
+        if (const auto kept = world.PersistentSceneIfAny())
+            for (const auto& root : kept->Roots())
+                search(root);
+        for (const auto& scene : world.Scenes())
+            for (const auto& root : scene->Roots())
+                search(root);
+        return found;
     }
     static std::string ShownText(std::string_view name)
     {
@@ -116,28 +135,12 @@ protected:
         const Engine::Ptr<Engine::RichTextLabel> label = obj ? obj->GetComponent<Engine::RichTextLabel>() : nullptr;
         return label ? label->Text() : "(none)";
     }
-    // Taps the centre of the first active GUI object named `name`: objects of the map's world (an icon's "Play"
-    // mark) share names with controls and are passed over.
+    // Taps the centre of the GUI object Shown(name, true).
     bool Press(std::string_view name)
     {
-        const Engine::RectNode* rect = nullptr;
-        std::function<void(const Engine::Ptr<Engine::SceneObject>&)> search =
-            [&](const Engine::Ptr<Engine::SceneObject>& obj)
-        {
-            if (rect || !obj || !obj->ActiveSelf()) return;
-            if (obj->Name() == name) rect = Engine::RectNode::Of(*obj);
-            for (const auto& child : obj->GetNode().Children())
-                search(child);
-        };
-        Engine::World& world = Engine::World::Get();
-        for (const auto& scene : world.Scenes())
-            for (const auto& root : scene->Roots())
-                search(root);
-        if (const auto kept = world.PersistentSceneIfAny())
-            for (const auto& root : kept->Roots())
-                search(root);
-        if (!rect) return false;
-        QuorvaneTest::Tap(*m_Player, QuorvaneTest::ScreenCenter(*rect));
+        const Engine::Ptr<Engine::SceneObject> obj = Shown(name, true);
+        if (!obj) return false;
+        QuorvaneTest::Tap(*m_Player, QuorvaneTest::ScreenCenter(*Engine::RectNode::Of(*obj)));
         return true;
     }
 
