@@ -60,7 +60,10 @@
 #include "game/gameplay/InteractiveGroupObjective.h"
 #include "game/gameplay/InteractiveHitComp.h"
 #include "game/gameplay/InteractiveInitializer.h"
+#include "game/gameplay/InteractiveMapSelector.h"
 #include "game/gameplay/InteractiveObjective.h"
+#include "game/gameplay/KeepInScreen.h"
+#include "game/gameplay/MapActivator.h"
 #include "game/gameplay/MenuManager.h"
 #include "game/gameplay/RandomInteractiveFX.h"
 #include "game/gameplay/Spawned.h"
@@ -254,6 +257,16 @@ void RegisterGameTypes()
         .Field("m_Others", &InteractiveActivator::m_Others)
         .Field("m_SelfState", &InteractiveActivator::m_SelfState);
     Engine::TypeRegistry::Register<InteractiveInitializer, QBTools::QBBehaviour>("VUDaza.InteractiveInitializer");
+
+    // The map-menu icons.
+    Engine::TypeRegistry::Register<InteractiveMapSelector, InteractiveSprite>("VUDaza.InteractiveMapSelector")
+        .Field("m_Map", &InteractiveMapSelector::m_Map);
+    Engine::TypeRegistry::Register<KeepInScreen, QBTools::QBBehaviour>("VUDaza.KeepInScreen")
+        .Field("m_MarginY", &KeepInScreen::m_MarginY)
+        .Field("m_PortraitBannerMarginY", &KeepInScreen::m_PortraitBannerMarginY)
+        .Field("m_LandscapeBannerMarginY", &KeepInScreen::m_LandscapeBannerMarginY);
+    Engine::TypeRegistry::Register<MapActivator, QBTools::QBBehaviour>("VUDaza.MapActivator")
+        .Field("m_Map", &MapActivator::m_Map);
 
     // Ambience and effects.
     Engine::TypeRegistry::Register<Spawner, QBTools::QBBehaviour>("VUDaza.Spawner")

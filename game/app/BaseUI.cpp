@@ -10,6 +10,7 @@
 #include "framework/core/QBLog.h"
 #include "framework/data/localization/Localization.h"
 #include "framework/data/sheets/TBL.h"
+#include "game/app/ControlRegistration.h"
 
 #include <algorithm>
 
@@ -21,54 +22,6 @@ using Engine::SceneObject;
 
 namespace
 {
-
-template <class T>
-bool Holds(const std::vector<Ptr<T>>& set, const Ptr<T>& control)
-{
-    return std::find(set.begin(), set.end(), control) != set.end();
-}
-
-// Registers each control of `controls` not yet in `set` through `attach`; one already there is an error line.
-template <class T, class Attach>
-void Register(const std::vector<Ptr<T>>& controls, std::vector<Ptr<T>>& set, std::string_view kind, bool logError,
-              const Attach& attach)
-{
-    for (const Ptr<T>& control : controls)
-    {
-        if (Holds(set, control))
-        {
-            if (logError)
-                QBTools::QBLog::LogRedWithContext("Error",
-                                                  "RegisterButtonsCallback() - Double " + std::string(kind) +
-                                                      " registration detected on: " + control->GetSceneObject()->Name(),
-                                                  control);
-            continue;
-        }
-        attach(control);
-        set.push_back(control);
-    }
-}
-
-// Takes each active control below `root` out of `set` through `detach`; one not there is an error line.
-template <class T, class Detach>
-void Unregister(const Ptr<SceneObject>& root, std::vector<Ptr<T>>& set, std::string_view kind, bool logError,
-                const Detach& detach)
-{
-    for (const Ptr<T>& control : root->GetComponentsInChildren<T>(false))
-    {
-        if (!Holds(set, control))
-        {
-            if (logError)
-                QBTools::QBLog::LogRedWithContext("Error",
-                                                  "UnregisterButtonsCallback() - Unregistered " + std::string(kind) +
-                                                      " detected on: " + control->GetSceneObject()->Name(),
-                                                  control);
-            continue;
-        }
-        std::erase(set, control);
-        detach(control);
-    }
-}
 
 // An unhandled control event, tied to the control.
 void LogUnhandled(std::string_view what, const Ptr<Engine::Component>& control)
@@ -88,64 +41,24 @@ void BaseUI::OnCreate()
 void BaseUI::RegisterUICallback(const Ptr<SceneObject>& root, bool logError)
 {
     if (!root) return;
-    // The listeners hold the view and the control weakly; their token is the view, so that unregistering removes
-    // exactly them.
-    const Engine::WeakPtr<BaseUI> self = Ptr<BaseUI>::FromThis(this);
-    Register<Engine::Button>(
-        root->GetComponentsInChildren<Engine::Button>(true), m_RegisteredButtons, "button", logError,
-        [this, &self](const Ptr<Engine::Button>& button)
-        {
-            const Engine::WeakPtr<Engine::Button> weak = button;
-            button->OnClick().Add(Engine::Delegate<void()>(this,
-                                                           [self, weak]
-                                                           {
-                                                               const Ptr<BaseUI> view = self.Lock();
-                                                               const Ptr<Engine::Button> b = weak.Lock();
-                                                               if (view && b) view->OnButtonInternal(b);
-                                                           }));
-        });
-    Register<Engine::Toggle>(
-        root->GetComponentsInChildren<Engine::Toggle>(false), m_RegisteredToggles, "toggle", logError,
-        [this, &self](const Ptr<Engine::Toggle>& toggle)
-        {
-            const Engine::WeakPtr<Engine::Toggle> weak = toggle;
-            toggle->OnValueChanged().Add(Engine::Delegate<void(bool)>(this,
-                                                                      [self, weak](bool on)
-                                                                      {
-                                                                          const Ptr<BaseUI> view = self.Lock();
-                                                                          const Ptr<Engine::Toggle> t = weak.Lock();
-                                                                          if (view && t) view->OnToggleInternal(t, on);
-                                                                      }));
-        });
-    Register<Engine::InputField>(root->GetComponentsInChildren<Engine::InputField>(false), m_RegisteredInputFields,
-                                 "inputfield", logError,
-                                 [this, &self](const Ptr<Engine::InputField>& field)
-                                 {
-                                     const Engine::WeakPtr<Engine::InputField> weak = field;
-                                     field->OnEndEdit().Add(Engine::Delegate<void(const std::string&)>(
-                                         this,
-                                         [self, weak](const std::string& text)
-                                         {
-                                             const Ptr<BaseUI> view = self.Lock();
-                                             const Ptr<Engine::InputField> f = weak.Lock();
-                                             if (view && f) view->OnInputFieldInternal(f, text);
-                                         }));
-                                 });
+    ControlRegistration::RegisterAll(
+        this, ControlRegistration::Lists{m_RegisteredButtons, m_RegisteredToggles, m_RegisteredInputFields},
+        root->GetComponentsInChildren<Engine::Button>(true), root->GetComponentsInChildren<Engine::Toggle>(false),
+        root->GetComponentsInChildren<Engine::InputField>(false), logError,
+        [](const Ptr<BaseUI>& view, const Ptr<Engine::Button>& button) { view->OnButtonInternal(button); },
+        [](const Ptr<BaseUI>& view, const Ptr<Engine::Toggle>& toggle, bool on) { view->OnToggleInternal(toggle, on); },
+        [](const Ptr<BaseUI>& view, const Ptr<Engine::InputField>& field, const std::string& text)
+        { view->OnInputFieldInternal(field, text); });
 }
 
+// Only the active controls: an inactive one keeps its listener (and its registration).
 void BaseUI::UnregisterCallback(const Ptr<SceneObject>& root, bool logError)
 {
     if (!root) return;
-    Unregister<Engine::Button>(root, m_RegisteredButtons, "button", logError,
-                               [this](const Ptr<Engine::Button>& button)
-                               { button->OnClick().Remove(Engine::Delegate<void()>(this, [] {})); });
-    Unregister<Engine::Toggle>(root, m_RegisteredToggles, "toggle", logError,
-                               [this](const Ptr<Engine::Toggle>& toggle)
-                               { toggle->OnValueChanged().Remove(Engine::Delegate<void(bool)>(this, [](bool) {})); });
-    Unregister<Engine::InputField>(
-        root, m_RegisteredInputFields, "inputfield", logError,
-        [this](const Ptr<Engine::InputField>& field)
-        { field->OnEndEdit().Remove(Engine::Delegate<void(const std::string&)>(this, [](const std::string&) {})); });
+    ControlRegistration::UnregisterAll(
+        this, ControlRegistration::Lists{m_RegisteredButtons, m_RegisteredToggles, m_RegisteredInputFields},
+        root->GetComponentsInChildren<Engine::Button>(false), root->GetComponentsInChildren<Engine::Toggle>(false),
+        root->GetComponentsInChildren<Engine::InputField>(false), logError);
 }
 
 void BaseUI::OnButtonInternal(const Ptr<Engine::Button>& button)

@@ -14,6 +14,7 @@
 #include "framework/input/Uninput.h"
 #include "framework/util/EngineExtensionsNodes.h"
 #include "game/app/Const.h"
+#include "game/app/ControlRegistration.h"
 #include "game/app/Main.h"
 
 namespace VUDaza
@@ -44,12 +45,6 @@ std::vector<Ptr<T>> ActiveControls(const Ptr<SceneObject>& root)
     std::vector<Ptr<T>> controls = root->GetComponentsInChildren<T>(false);
     std::erase_if(controls, [](const Ptr<T>& c) { return !c->GetSceneObject()->ActiveInHierarchy(); });
     return controls;
-}
-
-template <class T>
-bool Holds(const std::vector<Ptr<T>>& set, const Ptr<T>& control)
-{
-    return std::find(set.begin(), set.end(), control) != set.end();
 }
 
 } // namespace
@@ -158,116 +153,34 @@ bool GenericAppState::OnUIInputField(const Ptr<Engine::InputField>& inputField, 
     return false;
 }
 
-namespace
-{
-
-// Registers each active control of one kind below `root` in `set` through `attach`; one already there is an error
-// line naming the kind ("button", "toggle", "inputfield") when logError.
-template <class T, class Attach>
-void RegisterControls(const Ptr<SceneObject>& root, std::vector<Ptr<T>>& set, std::string_view kind, bool logError,
-                      const Attach& attach)
-{
-    for (const Ptr<T>& control : ActiveControls<T>(root))
-    {
-        if (Holds(set, control))
-        {
-            if (logError)
-                QBTools::QBLog::LogRedWithContext("Error",
-                                                  "RegisterButtonsCallback() - Double " + std::string(kind) +
-                                                      " registration detected on: " + control->GetSceneObject()->Name(),
-                                                  control);
-            continue;
-        }
-        attach(control);
-        set.push_back(control);
-    }
-}
-
-// Takes each active control of one kind below `root` out of `set` through `detach`; one not there is an error line
-// when logError.
-template <class T, class Detach>
-void UnregisterControls(const Ptr<SceneObject>& root, std::vector<Ptr<T>>& set, std::string_view kind, bool logError,
-                        const Detach& detach)
-{
-    for (const Ptr<T>& control : ActiveControls<T>(root))
-    {
-        if (!Holds(set, control))
-        {
-            if (logError)
-                QBTools::QBLog::LogRedWithContext("Error",
-                                                  "UnregisterButtonsCallback() - Unregistered " + std::string(kind) +
-                                                      " detected on: " + control->GetSceneObject()->Name(),
-                                                  control);
-            continue;
-        }
-        std::erase(set, control);
-        detach(control);
-    }
-}
-
-} // namespace
-
 void GenericAppState::RegisterUICallback(const Ptr<SceneObject>& root, bool logError)
 {
     if (!root) return;
-    // The listeners hold the state and the control weakly: neither keeps the other alive. Their token is the state,
-    // so that unregistering removes exactly them.
-    const Engine::WeakPtr<GenericAppState> self = Ptr<GenericAppState>::FromThis(this);
-    RegisterControls<Engine::Button>(
-        root, m_RegisteredButtons, "button", logError,
-        [this, &self](const Ptr<Engine::Button>& button)
+    ControlRegistration::RegisterAll(
+        this, ControlRegistration::Lists{m_RegisteredButtons, m_RegisteredToggles, m_RegisteredInputFields},
+        ActiveControls<Engine::Button>(root), ActiveControls<Engine::Toggle>(root),
+        ActiveControls<Engine::InputField>(root), logError,
+        [](const Ptr<GenericAppState>& state, const Ptr<Engine::Button>& button)
         {
-            const Engine::WeakPtr<Engine::Button> weak = button;
-            button->OnClick().Add(Engine::Delegate<void()>(this,
-                                                           [self, weak]
-                                                           {
-                                                               const Ptr<GenericAppState> state = self.Lock();
-                                                               const Ptr<Engine::Button> b = weak.Lock();
-                                                               if (state && b && !state->m_IsOver) state->OnUIButton(b);
-                                                           }));
+            if (!state->m_IsOver) state->OnUIButton(button);
+        },
+        [](const Ptr<GenericAppState>& state, const Ptr<Engine::Toggle>& toggle, bool on)
+        {
+            if (!state->m_IsOver) state->OnUIToggle(toggle, on);
+        },
+        [](const Ptr<GenericAppState>& state, const Ptr<Engine::InputField>& field, const std::string& text)
+        {
+            if (!state->m_IsOver) state->OnUIInputField(field, text);
         });
-    RegisterControls<Engine::Toggle>(root, m_RegisteredToggles, "toggle", logError,
-                                     [this, &self](const Ptr<Engine::Toggle>& toggle)
-                                     {
-                                         const Engine::WeakPtr<Engine::Toggle> weak = toggle;
-                                         toggle->OnValueChanged().Add(Engine::Delegate<void(bool)>(
-                                             this,
-                                             [self, weak](bool on)
-                                             {
-                                                 const Ptr<GenericAppState> state = self.Lock();
-                                                 const Ptr<Engine::Toggle> t = weak.Lock();
-                                                 if (state && t && !state->m_IsOver) state->OnUIToggle(t, on);
-                                             }));
-                                     });
-    RegisterControls<Engine::InputField>(root, m_RegisteredInputFields, "inputfield", logError,
-                                         [this, &self](const Ptr<Engine::InputField>& field)
-                                         {
-                                             const Engine::WeakPtr<Engine::InputField> weak = field;
-                                             field->OnEndEdit().Add(Engine::Delegate<void(const std::string&)>(
-                                                 this,
-                                                 [self, weak](const std::string& text)
-                                                 {
-                                                     const Ptr<GenericAppState> state = self.Lock();
-                                                     const Ptr<Engine::InputField> f = weak.Lock();
-                                                     if (state && f && !state->m_IsOver) state->OnUIInputField(f, text);
-                                                 }));
-                                         });
 }
 
 void GenericAppState::UnregisterCallback(const Ptr<SceneObject>& root, bool logError)
 {
     if (!root) return;
-    UnregisterControls<Engine::Button>(root, m_RegisteredButtons, "button", logError,
-                                       [this](const Ptr<Engine::Button>& button)
-                                       { button->OnClick().Remove(Engine::Delegate<void()>(this, [] {})); });
-    UnregisterControls<Engine::Toggle>(
-        root, m_RegisteredToggles, "toggle", logError,
-        [this](const Ptr<Engine::Toggle>& toggle)
-        { toggle->OnValueChanged().Remove(Engine::Delegate<void(bool)>(this, [](bool) {})); });
-    UnregisterControls<Engine::InputField>(
-        root, m_RegisteredInputFields, "inputfield", logError,
-        [this](const Ptr<Engine::InputField>& field)
-        { field->OnEndEdit().Remove(Engine::Delegate<void(const std::string&)>(this, [](const std::string&) {})); });
+    ControlRegistration::UnregisterAll(
+        this, ControlRegistration::Lists{m_RegisteredButtons, m_RegisteredToggles, m_RegisteredInputFields},
+        ActiveControls<Engine::Button>(root), ActiveControls<Engine::Toggle>(root),
+        ActiveControls<Engine::InputField>(root), logError);
 }
 
 // ---- GUI ----

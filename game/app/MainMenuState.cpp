@@ -15,6 +15,8 @@
 #include "game/data/ProgressionSave.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameplayBar.h"
+#include "game/gameplay/GameplayBars.h"
 #include "game/gameplay/InteractiveMapSelector.h"
 #include "game/sound/SoundPlayer.h"
 
@@ -44,12 +46,18 @@ Engine::Delegate<void(EMap)> MainMenuState::MapSelectedHandler()
     return Engine::Delegate<void(EMap)>::Bind(this, &MainMenuState::OnMapSelected);
 }
 
+Engine::Delegate<void()> MainMenuState::SettingsHandler()
+{
+    return Engine::Delegate<void()>::Bind(this, &MainMenuState::OnSettingsButton);
+}
+
 void MainMenuState::Enter()
 {
     MenuState::Enter();
     LoadGui();
     BlackFader::FadeOut({}, c_FadeSeconds);
     InteractiveMapSelector::OnMapSelected().Add(MapSelectedHandler());
+    GameplayBar::OnSettingsButton().Add(SettingsHandler());
 
     const float mu = LevelDesignTBL::GetStartCamMu(1, -1.0f);
     if (mu >= 0)
@@ -70,18 +78,21 @@ void MainMenuState::Exit()
     MenuState::Exit();
     UnloadGui();
     InteractiveMapSelector::OnMapSelected().Remove(MapSelectedHandler());
+    GameplayBar::OnSettingsButton().Remove(SettingsHandler());
 }
 
 void MainMenuState::FrontToBack()
 {
     MenuState::FrontToBack();
     CameraController::Pause(true);
+    GameplayBars::Enable(false);
 }
 
 void MainMenuState::BackToFront()
 {
     MenuState::BackToFront();
     CameraController::Pause(false);
+    GameplayBars::Enable(true);
 }
 
 void MainMenuState::OnGuiLoaded(const std::string& name)

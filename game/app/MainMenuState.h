@@ -39,6 +39,7 @@ public:
 
 private:
     Engine::Delegate<void(Const::EMap)> MapSelectedHandler();
+    Engine::Delegate<void()> SettingsHandler();
 };
 
 } // namespace VUDaza

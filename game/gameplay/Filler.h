@@ -1,6 +1,8 @@
 #pragma once
 // Filler: the completion gauge of a map icon, drawn by its sprite renderer through the threshold "_AlphaTest" of the
-// renderer's own material. A gauge at 0 is hidden. Without a sprite renderer every call is ignored.
+// renderer's own material. A gauge at 0 is hidden. Without a sprite renderer every call is ignored. The renderer is
+// taken at the first call or at creation, whichever comes first: the icon above fills the gauge as it starts, which
+// may be before this object does.
 
 #include "engine/base/Color.h"
 #include "framework/core/QBBehaviour.h"
@@ -19,7 +21,7 @@ class Filler : public QBTools::QBBehaviour
 public:
     static constexpr const char* c_AlphaTest = "_AlphaTest";
 
-    // Takes the sprite renderer and its own material, and empties the gauge.
+    // Takes the sprite renderer and its own material, and empties the gauge unless it was filled already.
     void OnCreate() override;
     // The threshold (0 to 1); the renderer shows exactly when it is above 0.
     void SetAlphaTest(float alpha);
@@ -29,6 +31,10 @@ public:
     const Engine::Ptr<Engine::Material>& Material() const { return m_Material; }
 
 private:
+    void FindRenderer();
+
+    bool m_Searched = false;
+    bool m_Filled = false;
     Engine::Ptr<Engine::SpriteRenderer> m_SpriteRenderer;
     Engine::Ptr<Engine::Material> m_Material;
 };

@@ -641,8 +641,8 @@ void GameplayBar::ComputeSafeZone()
     const float width = static_cast<float>(Engine::Screen::Width());
     const float height = static_cast<float>(Engine::Screen::Height());
     const float a = Engine::Mathf::Clamp(height > 0 ? width / height : 1.0f, 1.0f, 2.0f);
-    const Engine::Rect rect = m_Bar->Rect();
-    const Engine::Vector2 size(rect.width, rect.height);
+    // The size beyond the anchors: a bar stretched along a screen edge counts only its thickness.
+    const Engine::Vector2 size = m_Bar->SizeDelta();
     Engine::Rect& zone = s_Constraints();
     zone.x = 0;
     if (height < width)

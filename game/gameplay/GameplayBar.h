@@ -123,7 +123,8 @@ public:
     void ActivateAirportVoucher(const Action& refresh);
     // Scrolls `target` into view over c_SnapSeconds, unless a snap of a higher priority runs.
     void SnapScrollerTo(const Engine::Ptr<Engine::Node>& target, int priority);
-    // Writes s_Constraints from the bar's size and the screen's aspect.
+    // Writes s_Constraints from the bar's size delta (its thickness for a bar stretched along an edge) and the
+    // screen's aspect.
     void ComputeSafeZone();
     void StartAutoScrollAnim();
     void UpdateAutoScroller();

@@ -10,6 +10,7 @@
 #include "engine/ui/RectNode.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/core/Finder.h"
+#include "framework/data/localization/Localization.h"
 #include "framework/data/sheets/TBL.h"
 #include "framework/input/Uninput.h"
 #include "framework/util/EngineExtensions.h"
@@ -18,11 +19,13 @@
 #include "game/data/CameraTBL.h"
 #include "game/data/EcoGestureTBL.h"
 #include "game/data/LevelDesignTBL.h"
+#include "game/data/ProgressionSave.h"
 #include "game/data/SettingsTBL.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/HitableObject.h"
 #include "game/gameplay/InteractiveEcoCitizenGesture.h"
+#include "game/gameplay/InteractiveMapSelector.h"
 #include "game/gameplay/InteractiveObjective.h"
 #include "game/sound/SoundPlayer.h"
 
@@ -52,6 +55,10 @@ std::string Counter(int found, int total)
 size_t KindIndex(EEcoCitizenGesture kind)
 {
     return static_cast<size_t>(static_cast<int>(kind));
+}
+std::string MapText(EMap map)
+{
+    return QBTools::Localization::GetLocalizedText(std::string_view("Map_" + Engine::EnumName(map)));
 }
 } // namespace
 
@@ -95,6 +102,9 @@ void GameplayBars::OnFirstFrame()
         Engine::Delegate<void()>::Bind(this, &GameplayBars::OnScreenResolutionChanged));
     InteractiveBaseObjective::OnBaseObjectiveHit().Add(
         InteractiveBaseObjective::HitEvent::Handler::Bind(this, &GameplayBars::OnBaseObjectiveHit));
+    InteractiveMapSelector::OnMoveToMapSelector().Add(
+        InteractiveMapSelector::MoveEvent::Handler::Bind(this, &GameplayBars::OnMoveToMapSelector));
+    QBTools::Localization::OnLoadLanguage().Add(Engine::Delegate<void()>::Bind(this, &GameplayBars::OnLoadLanguage));
     QBTools::TBL::RegisterOnPullSuccess(Engine::Delegate<void()>::Bind(this, &GameplayBars::OnUpdatedTBL), false);
 }
 
@@ -109,6 +119,9 @@ void GameplayBars::Unsubscribe()
         Engine::Delegate<void()>::Bind(this, &GameplayBars::OnScreenResolutionChanged));
     InteractiveBaseObjective::OnBaseObjectiveHit().Remove(
         InteractiveBaseObjective::HitEvent::Handler::Bind(this, &GameplayBars::OnBaseObjectiveHit));
+    InteractiveMapSelector::OnMoveToMapSelector().Remove(
+        InteractiveMapSelector::MoveEvent::Handler::Bind(this, &GameplayBars::OnMoveToMapSelector));
+    QBTools::Localization::OnLoadLanguage().Remove(Engine::Delegate<void()>::Bind(this, &GameplayBars::OnLoadLanguage));
     QBTools::TBL::UnregisterOnPullSuccess(Engine::Delegate<void()>::Bind(this, &GameplayBars::OnUpdatedTBL));
 }
 
@@ -215,6 +228,12 @@ void GameplayBars::DestroyInstances()
     m_GestureToInstance.clear();
     m_GestureToCounter.clear();
     m_GestureToCounterText.clear();
+    m_ButtonToMapSelector.clear();
+    m_MapSelectorToButton.clear();
+    m_MapSelectorToInstance.clear();
+    m_MapSelectorToPlay.clear();
+    m_MapSelectorToFiller.clear();
+    m_MapToText.clear();
 }
 
 void GameplayBars::CreateInstances()
@@ -222,7 +241,16 @@ void GameplayBars::CreateInstances()
     const Engine::Ptr<GameplayBar> bar = CurrentBar();
     if (!bar || !bar->Bar()) return;
     const ObjPtr root = bar->Bar()->GetSceneObject();
-    // The map menu's entries come with its map icons; a map lists its characters and gesture kinds.
+    // The map menu lists its map icons; a map lists its characters and gesture kinds.
+    if (InteractiveObjective::Objectives().empty() && InteractiveEcoCitizenGesture::EcoCitizenGestures().empty() &&
+        !InteractiveMapSelector::MapSelectors().empty())
+    {
+        const ObjPtr maps = Child(root, "Maps");
+        if (IsValid(maps, "GameplayBars.Maps")) CreateInteractiveMapInstances(maps);
+        bar->PrepareForMenuOrGame(true);
+        ForceContentSizeRefresh();
+        return;
+    }
     const ObjPtr basic = Child(root, "Basic");
     if (IsValid(basic, "GameplayBars.Basic")) CreateInteractiveObjectiveInstances(basic);
     const ObjPtr eco = Child(root, "EcoCitizen");
@@ -368,6 +396,99 @@ void GameplayBars::CreateEcoCitizenGestureInstance(const ObjPtr& parent, EEcoCit
         m_GestureToCheckMarks[kind] = check;
         ActivateCheckMark(kind, false, false);
     }
+}
+
+void GameplayBars::CreateInteractiveMapInstances(const ObjPtr& parent)
+{
+    const ObjPtr& tmpl = m_CurrentBar == EBar::Portrait ? m_MapSelectorTemplatePortrait : m_MapSelectorTemplateLandcape;
+    if (!tmpl) return;
+    // A copy: building an entry may read the sorted list again.
+    const InteractiveMapSelector::List sorted = InteractiveMapSelector::GetSortedMaps();
+    for (const Engine::Ptr<InteractiveMapSelector>& selector : sorted)
+        if (selector && selector->IsIcon() && selector->GetSceneObject()->ActiveInHierarchy())
+            CreateMapInstance(tmpl, parent, selector);
+}
+
+void GameplayBars::CreateMapInstance(const ObjPtr& tmpl, const ObjPtr& parent,
+                                     const Engine::Ptr<InteractiveMapSelector>& selector)
+{
+    const ObjPtr entry = CreateInstance(tmpl, parent);
+    const EMap map = selector->Map();
+    entry->SetName(Engine::EnumName(map));
+    m_MapSelectorToInstance[selector.Get()] = entry;
+    const ObjPtr sprite = Child(entry, "Sprite");
+    if (IsValid(sprite, "Template.Sprite"))
+    {
+        const Engine::Ptr<Engine::Image> image = sprite->GetComponent<Engine::Image>();
+        if (IsValid(image, "Template.Image")) image->SetSprite(selector->Sprite());
+        const Engine::Ptr<Engine::Button> button = sprite->GetComponent<Engine::Button>();
+        if (IsValid(button, "Template.Sprite.Button"))
+        {
+            m_ButtonToMapSelector[button.Get()] = selector;
+            m_MapSelectorToButton[selector.Get()] = button;
+        }
+        FindUnderline(entry, button);
+    }
+    const ObjPtr play = Child(entry, "Play");
+    if (IsValid(play, "Play"))
+    {
+        m_MapSelectorToPlay[selector.Get()] = play;
+        play->SetActive(false);
+    }
+    const ObjPtr locked = Child(entry, "Locked");
+    if (IsValid(locked, "Locked")) locked->SetActive(LevelDesignTBL::IsLeveLocked(map));
+    const ObjPtr filler = Child(entry, "Filler");
+    const Engine::Ptr<Engine::Image> fillerImage = filler ? filler->GetComponent<Engine::Image>() : nullptr;
+    if (IsValid(fillerImage, "Filler"))
+    {
+        m_MapSelectorToFiller[selector.Get()] = fillerImage;
+        ActivateMapSelectorFiller(selector, true);
+    }
+    const Engine::Ptr<SettingsTBL> settings = SettingsTBL::Instance();
+    AdjustSpriteSizeDelta(entry, settings ? settings->MapSelectorSpriteSizeCoefOnBars : 1.0f, "Sprite");
+    const ObjPtr name = Child(entry, "MapName");
+    const Engine::Ptr<Engine::TextLabel> label = name ? name->GetComponent<Engine::TextLabel>() : nullptr;
+    if (IsValid(label, "MapName"))
+    {
+        label->SetText(MapText(map));
+        m_MapToText[map] = label;
+    }
+}
+
+void GameplayBars::ActivateMapSelectorFiller(const Engine::Ptr<InteractiveMapSelector>& selector, bool active)
+{
+    const auto it = m_MapSelectorToFiller.find(selector.Get());
+    if (it == m_MapSelectorToFiller.end() || !it->second) return;
+    it->second->GetSceneObject()->SetActive(active);
+    it->second->SetFillAmount(selector->FillAmount());
+    if (const Engine::Ptr<SettingsTBL> settings = SettingsTBL::Instance())
+        it->second->SetColor(settings->GetFillerColor(ProgressionSave::FirstPlay(selector->Map())));
+}
+
+void GameplayBars::OnMoveToMapSelector(const Engine::Ptr<InteractiveMapSelector>& former,
+                                       const Engine::Ptr<InteractiveMapSelector>& selected)
+{
+    const Engine::Ptr<GameplayBar> bar = CurrentBar();
+    if (!bar || !bar->Bar()) return;
+    if (const ObjPtr entry = EntryOf(selected)) bar->SnapScrollerTo(entry->NodePtr(), 0);
+    if (former)
+        if (const auto play = m_MapSelectorToPlay.find(former.Get()); play != m_MapSelectorToPlay.end())
+            Show(play->second, false);
+    if (selected)
+        if (const auto play = m_MapSelectorToPlay.find(selected.Get()); play != m_MapSelectorToPlay.end())
+            Show(play->second, !LevelDesignTBL::IsLeveLocked(selected->Map()));
+}
+
+void GameplayBars::OnLoadLanguage()
+{
+    for (const auto& [map, label] : m_MapToText)
+        if (label) label->SetText(MapText(map));
+}
+
+Engine::Ptr<Engine::SceneObject> GameplayBars::EntryOf(const Engine::Ptr<InteractiveMapSelector>& selector) const
+{
+    const auto it = m_MapSelectorToInstance.find(selector.Get());
+    return it == m_MapSelectorToInstance.end() ? nullptr : it->second;
 }
 
 void GameplayBars::OnBaseObjectiveHit(const Engine::Ptr<InteractiveBaseObjective>& objective, bool justFound,
@@ -565,6 +686,13 @@ void GameplayBars::OnUIButton(const Engine::Ptr<Engine::Button>& button)
     else if (const auto gesture = m_ButtonToGesture.find(button.Get()); gesture != m_ButtonToGesture.end())
     {
         bar->SetClue(gesture->second, false);
+        bar->SnapScrollerTo(entry, 0);
+    }
+    else if (const auto selector = m_ButtonToMapSelector.find(button.Get()); selector != m_ButtonToMapSelector.end())
+    {
+        // Held by value: the hit may rebuild the entries.
+        const Engine::Ptr<InteractiveMapSelector> icon = selector->second;
+        if (icon) icon->OnHit(true);
         bar->SnapScrollerTo(entry, 0);
     }
 }

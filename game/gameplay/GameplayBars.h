@@ -4,12 +4,14 @@
 // from authored templates: character entries with group markers and keys, one entry per gesture kind with a
 // counter. Every objective hit becomes check marks, counters, bumps, the completion of a group (a camera flight to
 // its reward, then the reward's hit) and the saved found flag (the one place that saves a find). On tutorial maps a
-// random clue opens after a while without one.
+// random clue opens after a while without one. On the map menu the bar lists the map icons instead, and a press on
+// a map entry hits its icon.
 //
 // Authored parts under the component's object, by exact name: "Landscape" and "Portrait" (the bars, each holding
-// "Basic" for characters and "EcoCitizen" for gesture kinds), "ClueLandscape" and "CluePortrait", and "Templates"
-// with "ObjectiveTemplate", "EcoCitizenGestureTemplate", "MapSelectorTemplatePortrait",
-// "MapSelectorTemplateLandscape" and the four group markers. A missing part is an "<label> is invalid" line and its
+// "Basic" for characters, "EcoCitizen" for gesture kinds and "Maps" for map entries), "ClueLandscape" and
+// "CluePortrait", and "Templates" with "ObjectiveTemplate", "EcoCitizenGestureTemplate", "MapSelectorTemplatePortrait",
+// "MapSelectorTemplateLandscape" (their parts "Sprite", "Play", "Locked", "Filler" and "MapName") and the four group
+// markers. A missing part is an "<label> is invalid" line and its
 // entries are left out.
 
 #include "engine/base/Delegate.h"
@@ -27,6 +29,7 @@
 namespace Engine
 {
 class Button;
+class Image;
 class TextLabel;
 } // namespace Engine
 
@@ -34,6 +37,7 @@ namespace VUDaza
 {
 
 class InteractiveBaseObjective;
+class InteractiveMapSelector;
 class InteractiveObjective;
 
 class GameplayBars : public QBTools::QBBehaviour
@@ -76,6 +80,12 @@ public:
     void OnUpdatedTBL();
     void OnUnlockAirportVoucher();
     void OnCloseClue();
+    // The camera starts towards the icon `selected`: its entry scrolls into view, the former's play mark hides and
+    // the new one's shows when its map is open.
+    void OnMoveToMapSelector(const Engine::Ptr<InteractiveMapSelector>& former,
+                             const Engine::Ptr<InteractiveMapSelector>& selected);
+    // The map names in the new language.
+    void OnLoadLanguage();
     // A group is found: handled, without list, or every character of it found.
     bool IsGroupFound(int group) const;
     void ShowRandomClue();
@@ -93,6 +103,7 @@ public:
     Engine::Ptr<Engine::SceneObject> EntryOf(Const::EEcoCitizenGesture kind) const;
     Engine::Ptr<Engine::SceneObject> GroupKey(int group) const;
     const std::set<int>& FoundGroups() const { return m_FoundGroups; }
+    Engine::Ptr<Engine::SceneObject> EntryOf(const Engine::Ptr<InteractiveMapSelector>& selector) const;
 
     static void ResetForTests();
 
@@ -108,6 +119,10 @@ private:
     ObjPtr CreateInteractiveObjectiveInstance(const Engine::Ptr<InteractiveObjective>& objective, const ObjPtr& parent);
     void InstantiateGroupTemplate(bool start, int group, const ObjPtr& parent);
     void CreateEcoCitizenGestureInstance(const ObjPtr& parent, Const::EEcoCitizenGesture kind);
+    void CreateInteractiveMapInstances(const ObjPtr& parent);
+    void CreateMapInstance(const ObjPtr& tmpl, const ObjPtr& parent,
+                           const Engine::Ptr<InteractiveMapSelector>& selector);
+    void ActivateMapSelectorFiller(const Engine::Ptr<InteractiveMapSelector>& selector, bool active);
     ObjPtr FindUnderline(const ObjPtr& entry, const Engine::Ptr<Engine::Button>& button);
     static void AdjustSpriteAnchorsSize(const ObjPtr& entry, float coef);
     static void AdjustSpriteSizeDelta(const ObjPtr& entry, float coef, const std::string& name);
@@ -147,6 +162,12 @@ private:
     std::map<Const::EEcoCitizenGesture, ObjPtr> m_GestureToInstance;
     std::map<Const::EEcoCitizenGesture, ObjPtr> m_GestureToCounter;
     std::map<Const::EEcoCitizenGesture, Engine::Ptr<Engine::TextLabel>> m_GestureToCounterText;
+    std::map<const Engine::Button*, Engine::Ptr<InteractiveMapSelector>> m_ButtonToMapSelector;
+    std::map<const InteractiveMapSelector*, Engine::Ptr<Engine::Button>> m_MapSelectorToButton;
+    std::map<const InteractiveMapSelector*, ObjPtr> m_MapSelectorToInstance;
+    std::map<const InteractiveMapSelector*, ObjPtr> m_MapSelectorToPlay;
+    std::map<const InteractiveMapSelector*, Engine::Ptr<Engine::Image>> m_MapSelectorToFiller;
+    std::map<Const::EMap, Engine::Ptr<Engine::TextLabel>> m_MapToText;
 
     std::vector<float> m_GestureCounterTime;
     std::set<int> m_FoundGroups;

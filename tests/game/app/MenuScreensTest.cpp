@@ -5,14 +5,18 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/RectNode.h"
 #include "engine/ui/ScrollView.h"
+#include "framework/data/sheets/TBL.h"
+#include "framework/data/sheets/TBLAsset.h"
 #include "framework/util/QBTimer.h"
 #include "game/app/AirportSettingsState.h"
 #include "game/app/CreditsState.h"
 #include "game/app/CreditsUI.h"
 #include "game/app/InfoState.h"
 #include "game/app/SettingsState.h"
+#include "game/data/SettingsTBL.h"
 #include "game/sound/SoundPlayer.h"
 #include "tests/game/app/ScreenFixture.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <gmock/gmock.h>
 
@@ -56,11 +60,12 @@ protected:
     }
     json SettingsGui(const std::string& name, bool sound)
     {
-        json controls = json::array(
-            {Button("LowPerf"), Button("HighPerf"), Button("Adaptative"), Button("1"), Button("Close"),
-             Button("Credits"), Button("ResetProgression"), Button("ResetMainSave"), Button("Info"), Button("highperf"),
-             Rect("LanguageContainer", json::array(), json::array({Button("English"), Button("French")})),
-             ScrollView(name, ""), Picture("CheatActivated")});
+        json controls =
+            json::array({Button("LowPerf"), Button("HighPerf"), Button("Adaptative"), Button("1"), Button("Close"),
+                         Button("Credits"), Button("ResetProgression"), Button("ResetMainSave"), Button("Info"),
+                         Button("highperf"), Button("PullData"),
+                         Rect("LanguageContainer", json::array(), json::array({Button("English"), Button("French")})),
+                         ScrollView(name, ""), Picture("CheatActivated")});
         if (sound)
         {
             controls.push_back(Button("SoundOn"));
@@ -120,6 +125,14 @@ protected:
         RunFrames(1);
     }
     static Value Exchange(EStateExchange key) { return QBTools::FSMState::ReadValueSimple(Value(key), Value(), false); }
+    // The rows of the shown list.
+    static std::vector<std::string> ContentRows()
+    {
+        std::vector<std::string> rows;
+        for (const auto& child : Shown("Content")->GetNode().Children())
+            rows.push_back(child->Name());
+        return rows;
+    }
 };
 
 TEST_F(MenuScreensTest, EachMenuScreenHoldsItsSlotWithItsClass)
@@ -217,6 +230,38 @@ TEST_F(MenuScreensTest, SettingsCloseResetsAndOpenTheCredits)
     EXPECT_EQ(Exchange(EStateExchange::PreCreditsState), Value(EAppState::Settings));
 }
 
+TEST_F(MenuScreensTest, PullDataTakesAGoodReplyAndAMissingServerChangesNothing)
+{
+    QuorvaneTest::LoopbackHttpServer server;
+    server.Answer("/good/getSheets", 200,
+                  R"({"Settings": [{"ReloadSceneOnPullData": false, "TutorialRandomClueTime": 7}]})");
+    ASSERT_TRUE(server.Start());
+    Open(Value(EAppState::Settings));
+    const auto clueTime = [] { return SettingsTBL::Instance()->TutorialRandomClueTime; };
+    ASSERT_NE(clueTime(), 7.0f);
+
+    QBTools::TBL::DataAsset()->SetServerURL(server.BaseUrl() + "good/");
+    ASSERT_TRUE(Press("PullData"));
+    for (int i = 0; i < 200 && clueTime() != 7.0f; ++i)
+        RunFrames(1);
+    EXPECT_EQ(clueTime(), 7.0f) << "the reply's sheet is read";
+    EXPECT_EQ(server.RequestCount(), 1);
+    EXPECT_EQ(GameTop(), Value(EAppState::Settings));
+
+    QBTools::TBL::DataAsset()->SetServerURL(
+        "http://127.0.0.1:" + std::to_string(QuorvaneTest::LoopbackHttpServer::UnusedPort()) + "/");
+    m_Log.Clear();
+    ASSERT_TRUE(Press("PullData"));
+    for (int i = 0; i < 400 && !m_Log.Contains("TBLManager.PullData() failed"); ++i)
+        RunFrames(1);
+    EXPECT_TRUE(m_Log.Contains("TBLManager.PullData() failed"));
+    EXPECT_EQ(clueTime(), 7.0f) << "a failed pull changes nothing";
+    EXPECT_EQ(GameTop(), Value(EAppState::Settings));
+    ASSERT_TRUE(Press("Close")) << "the screen still answers";
+    RunFrames(2);
+    EXPECT_EQ(GameTop(), Value(EAppState::MainMenu));
+}
+
 TEST_F(MenuScreensTest, TheKioskResetReloadsTheAirportAndStateNamesQueueTheirState)
 {
     Open(Value(EAppState::AirportSettings));
@@ -243,14 +288,6 @@ TEST_F(MenuScreensTest, AKioskButtonNamedLikeAGameStateQueuesIt)
 }
 
 // ---- credits
-
-std::vector<std::string> ContentRows()
-{
-    std::vector<std::string> rows;
-    for (const auto& child : QuorvaneTest::FindActiveObject("Content")->GetNode().Children())
-        rows.push_back(child->Name());
-    return rows;
-}
 
 TEST_F(MenuScreensTest, TheCreditsListFollowsItsJson)
 {

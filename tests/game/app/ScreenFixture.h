@@ -7,7 +7,9 @@
 #include "engine/io/FileSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectNode.h"
 #include "engine/ui/RichTextLabel.h"
 #include "framework/core/FSM.h"
 #include "game/app/BlackFader.h"
@@ -17,6 +19,7 @@
 #include "tests/support/UiPointer.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -103,9 +106,28 @@ protected:
     }
     static Engine::Value AppTop() { return VUDaza::Main::ApplicationFsm()->TopStateReference(); }
 
-    static Engine::Ptr<Engine::SceneObject> Shown(std::string_view name)
+    // The first active object named `name` (holding a GUI rectangle when `gui`): the objects kept across loads
+    // first, where the screens put their GUIs, then the loaded scenes, whose heads-up canvas and map objects share
+    // names with the screens' parts.
+    static Engine::Ptr<Engine::SceneObject> Shown(std::string_view name, bool gui = false)
     {
-        return QuorvaneTest::FindActiveObject(name);
+        Engine::Ptr<Engine::SceneObject> found;
+        std::function<void(const Engine::Ptr<Engine::SceneObject>&)> search =
+            [&](const Engine::Ptr<Engine::SceneObject>& obj)
+        {
+            if (found || !obj || !obj->ActiveSelf()) return;
+            if (obj->Name() == name && (!gui || Engine::RectNode::Of(*obj))) found = obj;
+            for (const auto& child : obj->GetNode().Children())
+                search(child);
+        };
+        Engine::World& world = Engine::World::Get();
+        if (const auto kept = world.PersistentSceneIfAny())
+            for (const auto& root : kept->Roots())
+                search(root);
+        for (const auto& scene : world.Scenes())
+            for (const auto& root : scene->Roots())
+                search(root);
+        return found;
     }
     static std::string ShownText(std::string_view name)
     {
@@ -113,7 +135,14 @@ protected:
         const Engine::Ptr<Engine::RichTextLabel> label = obj ? obj->GetComponent<Engine::RichTextLabel>() : nullptr;
         return label ? label->Text() : "(none)";
     }
-    bool Press(std::string_view name) { return QuorvaneTest::PressButton(*m_Player, name); }
+    // Taps the centre of the GUI object Shown(name, true).
+    bool Press(std::string_view name)
+    {
+        const Engine::Ptr<Engine::SceneObject> obj = Shown(name, true);
+        if (!obj) return false;
+        QuorvaneTest::Tap(*m_Player, QuorvaneTest::ScreenCenter(*Engine::RectNode::Of(*obj)));
+        return true;
+    }
 
     QuorvaneTest::TempDir m_Content;
 

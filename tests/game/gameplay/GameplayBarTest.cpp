@@ -207,6 +207,31 @@ TEST_F(GameplayBarTest, AHigherPrioritySnapKeepsTheListAndTheTargetEndsInView)
     EXPECT_LE(Bar()->WantedScroll().y, 1.0f);
 }
 
+TEST_F(GameplayBarTest, ABarStretchedAlongAnEdgeLeavesTheRestOfTheScreenFree)
+{
+    // As the shipped bars: the landscape one along the right edge, the portrait one along the bottom.
+    MakeHud(
+        [](const SceneObjectPtr& hud)
+        {
+            const auto landscape = RectNode::Of(Part(hud, "Landscape"));
+            landscape->SetAnchorMin(Vector2(1, 0));
+            landscape->SetAnchorMax(Vector2(1, 1));
+            landscape->SetSizeDelta(Vector2(124, 0));
+            const auto portrait = RectNode::Of(Part(hud, "Portrait"));
+            portrait->SetAnchorMin(Vector2(0, 0));
+            portrait->SetAnchorMax(Vector2(1, 0));
+            portrait->SetSizeDelta(Vector2(0, 236));
+        });
+    Engine::Screen::SetResolution(1500, 1000);
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(GameplayBar::s_Constraints().y, 0.0f);
+    EXPECT_FLOAT_EQ(GameplayBar::s_Constraints().width, 1.0f - 124.0f * 1.5f / 1920 / 1.5f);
+    Engine::Screen::SetResolution(1000, 2000);
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(GameplayBar::s_Constraints().y, 236.0f / 1920);
+    EXPECT_FLOAT_EQ(GameplayBar::s_Constraints().width, 1.0f);
+}
+
 TEST_F(GameplayBarTest, TheSafeZoneFollowsTheShapeAndTheBarsSize)
 {
     MakeHud();

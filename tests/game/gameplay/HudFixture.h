@@ -1,8 +1,11 @@
 #pragma once
 // The fixture of the heads-up tests: the interactive fixture's map with a heads-up display built in code (the two
 // bars with their scroll views, buttons and clue panels, and the entry templates, whose entry buttons are bound to
-// GameplayBars::OnUIButton as the authored templates bind them), fixture sheets and a fixture English table.
+// GameplayBars::OnUIButton as the authored templates bind them), map icons built in code, fixture sheets and a
+// fixture English table.
 
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,7 +16,10 @@
 #include "framework/data/localization/TextSizer.h"
 #include "game/app/DC_Launcher.h"
 #include "game/data/ProgressionSave.h"
+#include "game/gameplay/Filler.h"
 #include "game/gameplay/GameplayBars.h"
+#include "game/gameplay/InteractiveMapSelector.h"
+#include "game/gameplay/KeepInScreen.h"
 #include "tests/game/gameplay/InteractiveFixture.h"
 #include "tests/game/gameplay/TargetBuilder.h"
 #include "tests/support/UiPointer.h"
@@ -35,6 +41,7 @@ protected:
     ~HudFixture() override
     {
         GameplayBars::ResetForTests();
+        VUDaza::InteractiveMapSelector::ResetForTests();
         QBTools::Localization::ResetForTests();
     }
 
@@ -88,7 +95,7 @@ protected:
         return obj;
     }
 
-    // A bar: a scroll view of 600 x 200 whose content holds "Basic" and "EcoCitizen", with its fixed buttons.
+    // A bar: a scroll view of 600 x 200 whose content holds "Basic", "EcoCitizen" and "Maps", with its fixed buttons.
     static void MakeBar(const std::string& name, const SceneObjectPtr& hud, bool vertical)
     {
         const SceneObjectPtr bar = Rect(name, hud, Vector2(600, 200));
@@ -99,6 +106,7 @@ protected:
         scroll->SetVertical(vertical);
         Rect("Basic", content, Vector2(1000, 100));
         Rect("EcoCitizen", content, Vector2(1000, 100));
+        Rect("Maps", content, Vector2(1000, 100));
         for (const char* button : {"Home", "Settings", "SoundOn", "SoundOff"})
             Button(button, bar);
         Rect("Title", bar);
@@ -156,13 +164,47 @@ protected:
         }
         for (const char* marker : {"GroupEndLandscapeTemplate", "GroupEndPortraitTemplate"})
             Rect("Sprite", Rect(marker, templates));
-        Rect("MapSelectorTemplatePortrait", templates);
-        Rect("MapSelectorTemplateLandscape", templates);
+        for (const char* map : {"MapSelectorTemplatePortrait", "MapSelectorTemplateLandscape"})
+        {
+            const SceneObjectPtr entry = MakeEntry(map, templates, hud, {"Play", "Locked"});
+            Rect("Filler", entry)->AddComponent<Engine::Image>();
+            Label("MapName", entry);
+        }
         if (edit) edit(hud);
         m_Bars = hud->AddComponent<GameplayBars>();
         hud->SetActive(true);
         RunFrames(1);
         return hud;
+    }
+
+    // A map selector on a tap target at `at` (an icon, with its KeepInScreen and authored parts, when `icon`), with
+    // the map's icon picture, started at once.
+    static Engine::Ptr<VUDaza::InteractiveMapSelector> MapIcon(VUDaza::Const::EMap map, Vector3 at, bool icon = true)
+    {
+        const auto object = Engine::SceneObject::Create(Engine::EnumName(map));
+        object->SetActive(false);
+        object->GetNode().SetPosition(at);
+        object->AddComponent<Engine::BoxCollider>()->SetSize(Vector3(1, 1, 0.5f));
+        if (icon)
+        {
+            Engine::SceneObject::Create("Locked", &object->GetNode());
+            Engine::SceneObject::Create("Play", &object->GetNode());
+            const auto filler = Engine::SceneObject::Create("Filler", &object->GetNode());
+            filler->AddComponent<Engine::SpriteRenderer>();
+            filler->AddComponent<VUDaza::Filler>();
+            const auto progression = Engine::SceneObject::Create("Progression", &object->GetNode());
+            Label("Text", Rect("CharactersObjectives", progression));
+            Label("Text", Rect("EcoCitizenObjectives", progression));
+            Label("Time", progression);
+            object->AddComponent<VUDaza::KeepInScreen>();
+        }
+        const auto target = object->AddComponent<HitableObject>();
+        target->m_OnHitAnimation = VUDaza::Const::EAnimation::None;
+        const auto selector = object->AddComponent<VUDaza::InteractiveMapSelector>();
+        selector->m_Map = map;
+        selector->m_Sprite = Engine::Resources::Load<Engine::Sprite>("Art/MapIcons/" + Engine::EnumName(map));
+        object->SetActive(true);
+        return selector;
     }
 
     // A character of `group` on a tap target at `at`.

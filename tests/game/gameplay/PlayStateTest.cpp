@@ -58,11 +58,14 @@ protected:
             {{"Resources/UI/Common/MapEndPopUp.json", Template("MapEndPopUp", end)},
              {"Resources/UI/Common/MapUnlockPopUp.json", Template("MapUnlockPopUp", unlock)},
              {"Resources/UI/Game/Play.json", Template("Play", play)},
+             {"Resources/UI/Menu/Settings.json",
+              Template("Settings", json::array({Button("ResetProgression"), Button("CloseSettings")}))},
              {"Scenes/Calanques.json", CalanquesScene()},
              {"Scenes/Basilique.json", R"([{"name": "NoSceneManager"}])"},
              {"Resources/Localization/English.xml", Texts({{"YouFoundThemAll", "All found"},
                                                            {"YouFoundThemAll_Reset", "All found, all maps done"},
                                                            {"LevelUnlocked", "New maps"},
+                                                           {"ResetSave", "Erase?"},
                                                            {"AirportVoucher", "Your voucher after {0} characters"}})}});
         UseLevels(false, false);
     }
@@ -121,7 +124,9 @@ protected:
         for (int i = 0; i < 200 && GameTop() != Value(EGameState::Play); ++i)
         {
             RunFrames(1);
-            if (!ran && before && GameManager::Instance())
+            // The map's own scene manager, not the map menu's.
+            if (!ran && before && GameManager::Instance() &&
+                VUDaza::BaseSceneManager::SceneName() == Engine::EnumName(map))
             {
                 before();
                 ran = true;
@@ -335,6 +340,31 @@ TEST_F(PlayStateTest, AReloadUnderPlayMovesTheEndSubscriptionAndTheEndOpensOnce)
     GameManager::Instance()->OnGameEnd.Invoke(EGameEnd::Win);
     RunFrames(2);
     EXPECT_EQ(GameTop(), Value(ECommonState::MapEnd));
+}
+
+TEST_F(PlayStateTest, ASettingsResetDuringPlayStillEndsTheMapWithItsPopUp)
+{
+    PlayMap(EMap::Calanques, [] { Character("A", Vector3(30, 2, 0)); });
+    RunFrames(40);
+    const GameManager* former = GameManager::Instance().Get();
+    GameFsm()->SetState(Value(VUDaza::Const::EAppState::Settings), QBTools::FSM::EQueue::Push,
+                        QBTools::FSM::EStack::Push);
+    RunFrames(2);
+    ASSERT_EQ(GameTop(), Value(VUDaza::Const::EAppState::Settings));
+    ASSERT_TRUE(Press("ResetProgression"));
+    RunFrames(2);
+    ASSERT_TRUE(Press("Validate")) << "the reset is asked first";
+    for (int i = 0; i < 20 && GameManager::Instance().Get() == former; ++i)
+        RunFrames(1);
+    ASSERT_TRUE(GameManager::Instance());
+    ASSERT_NE(GameManager::Instance().Get(), former) << "the reset reloads the map";
+    ASSERT_TRUE(Press("CloseSettings"));
+    RunFrames(2);
+    ASSERT_EQ(GameTop(), Value(EGameState::Play));
+    EXPECT_EQ(GameManager::Instance()->OnGameEnd.Count(), 1u);
+    GameManager::Instance()->OnGameEnd.Invoke(EGameEnd::Win);
+    RunFrames(2);
+    EXPECT_EQ(GameTop(), Value(ECommonState::MapEnd)) << "the end popup opens for the reloaded map";
 }
 
 TEST_F(PlayStateTest, WithoutASceneManagerPlayLogsAndFollowsNothing)
