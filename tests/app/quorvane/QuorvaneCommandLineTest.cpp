@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -118,13 +119,25 @@ TEST(QuorvaneCommandLineTest, TheDefaultRunGoesFromTheLaunchSceneToTheMapMenu)
     if (const size_t at = output.find(missingMenu); at != std::string::npos) output.erase(at, missingMenu.size());
     EXPECT_EQ(output.find(" - Error - "), std::string::npos) << outcome.output;
     EXPECT_TRUE(std::ifstream(dir.File("Saves/Controllers.json"))) << "the controllers file is written at start-up";
-    // The map menu's camera clears to its harbour blue (0.16, 0.36, 0.52).
+    // The fade has ended on the map menu's city picture: the screen's centre shows a colour of the picture's centre.
     const uint32_t pixel = ReadPng(dir.File("last.png")).At(32, 16);
-    const int channels[] = {static_cast<int>(pixel >> 24), static_cast<int>((pixel >> 16) & 0xFF),
-                            static_cast<int>((pixel >> 8) & 0xFF)};
-    const int expected[] = {41, 92, 133};
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(channels[c], expected[c], 1) << "channel " << c;
+    const char* source = std::getenv("QUORVANE_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    const Picture city = ReadPng(std::string(source) + "/content/Resources/Art/Maps/MapMenu.png");
+    ASSERT_GT(city.width, 0);
+    const auto distance = [](uint32_t a, uint32_t b)
+    {
+        int most = 0;
+        for (int shift : {24, 16, 8})
+            most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        return most;
+    };
+    int nearest = 255;
+    const int radius = city.width / 64; // one screen pixel of the 64-pixel-wide window, and its neighbours
+    for (int y = city.height / 2 - radius; y <= city.height / 2 + radius; ++y)
+        for (int x = city.width / 2 - radius; x <= city.width / 2 + radius; ++x)
+            nearest = std::min(nearest, distance(pixel, city.At(x, y)));
+    EXPECT_LE(nearest, 8) << "screen centre 0x" << std::hex << pixel;
 }
 
 } // namespace
