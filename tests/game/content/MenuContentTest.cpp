@@ -653,6 +653,53 @@ TEST_F(MenuContentTest, EveryPopUpShowsItsTextAndButtonsFitsTheScreenAndEndsOnIt
     EXPECT_THAT(Unknown(ids), IsEmpty());
 }
 
+// The end and unlock popups with the most maps they show: the maps and the popup's buttons keep clear of each other.
+TEST_F(MenuContentTest, TheMapPopUpsShowFourMapsClearOfTheirButtons)
+{
+    const std::set<EMap> open = {EMap::Calanques, EMap::Basilique, EMap::Airport, EMap::BrellacStreet, EMap::Mucem};
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 1; i < static_cast<int>(EMap::Count); ++i)
+        rows.push_back({{"Map", Engine::EnumName(static_cast<EMap>(i))},
+                        {"UnlockCharacterCount", open.contains(static_cast<EMap>(i)) ? 0 : 1000},
+                        {"UnlockGestureCount", 0}});
+    UseSheets(nlohmann::json{{"LevelDesign", rows}}.dump());
+    BaseSceneManager::SetMap(EMap::Calanques);
+    const auto shownMaps = []
+    {
+        int count = 0;
+        for (int i = 1; i < static_cast<int>(EMap::Count); ++i)
+            count += Shown(Engine::EnumName(static_cast<EMap>(i))) ? 1 : 0;
+        return count;
+    };
+    for (const ScreenSize size : {c_Landscape, c_Portrait})
+    {
+        SetScreen(size);
+        m_Log.Clear();
+        Send(Value(ECommonState::MapEnd), Value(EPopUpButton::Validate), PopUpAction::Box(Main::DoNothing()));
+        Send(Value(ECommonState::MapEnd), Value("Info"), Value(Text("YouFoundThemAll")));
+        RunFrames(2);
+        ASSERT_TRUE(Shown("availableMaps"));
+        EXPECT_EQ(shownMaps(), 4);
+        EXPECT_THAT(LayoutFaults(Shown("MapEndPopUp"), size), IsEmpty());
+        ASSERT_TRUE(Press("Validate"));
+        RunFrames(2);
+
+        const Value unlock(ECommonState::MapUnlock);
+        Engine::ArrayList maps;
+        for (const EMap map : {EMap::Basilique, EMap::Airport, EMap::Studio, EMap::Mucem, EMap::Submarine})
+            maps.Add(Value(map));
+        Send(unlock, Value(EPopUpButton::Close), PopUpAction::Box(Main::DoNothing()));
+        Send(unlock, Value("UnlockedMaps"), Value(maps));
+        Send(unlock, Value("Info"), Value(Text("LevelUnlocked")));
+        RunFrames(2);
+        EXPECT_EQ(shownMaps(), 4);
+        EXPECT_THAT(LayoutFaults(Shown("MapUnlockPopUp"), size), IsEmpty());
+        ASSERT_TRUE(Press("Close"));
+        RunFrames(2);
+        EXPECT_THAT(Faults(), IsEmpty());
+    }
+}
+
 TEST_F(MenuContentTest, TheRatePromptLightsTheStarsUpToThePressedOne)
 {
     RateGamePopUp::PopUp();
