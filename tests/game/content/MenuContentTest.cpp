@@ -353,14 +353,14 @@ TEST_F(MenuContentTest, TheLevelSelectorWalksTheMapsAndPlayLoadsTheOneShown)
     ASSERT_TRUE(localizer);
     EXPECT_EQ(localizer->TextId(), "Basilique");
     EXPECT_EQ(LabelText("Text"), Text("Basilique"));
-    ASSERT_TRUE(Press("Next"));
+    ASSERT_TRUE(Press("NextMap"));
     EXPECT_EQ(localizer->TextId(), "Calanques");
-    ASSERT_TRUE(Press("Prev"));
-    ASSERT_TRUE(Press("Prev"));
+    ASSERT_TRUE(Press("PrevMap"));
+    ASSERT_TRUE(Press("PrevMap"));
     EXPECT_EQ(localizer->TextId(), "VallonDesAuffes") << "wraps to the last map";
     EXPECT_EQ(LabelText("Text"), Text("VallonDesAuffes"));
 
-    ASSERT_TRUE(Press("Play"));
+    ASSERT_TRUE(Press("PlayMap"));
     EXPECT_EQ(Exchange(EStateExchange::LevelToLoad), Value(EMap::VallonDesAuffes));
     bool loading = false;
     for (int i = 0; i < 60 && !loading; ++i)
