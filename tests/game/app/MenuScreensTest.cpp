@@ -125,14 +125,6 @@ protected:
         RunFrames(1);
     }
     static Value Exchange(EStateExchange key) { return QBTools::FSMState::ReadValueSimple(Value(key), Value(), false); }
-    // The rows of the shown list.
-    static std::vector<std::string> ContentRows()
-    {
-        std::vector<std::string> rows;
-        for (const auto& child : Shown("Content")->GetNode().Children())
-            rows.push_back(child->Name());
-        return rows;
-    }
 };
 
 TEST_F(MenuScreensTest, EachMenuScreenHoldsItsSlotWithItsClass)

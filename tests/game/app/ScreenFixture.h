@@ -135,6 +135,15 @@ protected:
         const Engine::Ptr<Engine::RichTextLabel> label = obj ? obj->GetComponent<Engine::RichTextLabel>() : nullptr;
         return label ? label->Text() : "(none)";
     }
+    // The names of the rows of the shown list view's "Content", in order.
+    static std::vector<std::string> ContentRows()
+    {
+        std::vector<std::string> rows;
+        if (const Engine::Ptr<Engine::SceneObject> content = Shown("Content"))
+            for (const auto& child : content->GetNode().Children())
+                rows.push_back(child->Name());
+        return rows;
+    }
     // Taps the centre of the GUI object Shown(name, true).
     bool Press(std::string_view name)
     {

@@ -28,6 +28,8 @@ protected:
                {"Resources/UI/Game/YellowBin.json", Template("YellowBin", Page("YellowBin"))},
                {"Resources/UI/Game/GrayBin.json", Template("GrayBin", GrayPage())},
                {"Resources/UI/Game/Pause.json", Template("Pause", json::array({Button("Play")}))},
+               // The strips' own labels are looked up by name: the map menu's GUI is left empty.
+               {"Resources/UI/Menu/MainMenu.json", Template("MainMenu", json::array())},
                {"Resources/Localization/English.xml", Texts({{"GreenBin_00", "Green 0"},
                                                              {"GreenBin_01", "Green 1"},
                                                              {"GreenBin_02", "Green 2"},

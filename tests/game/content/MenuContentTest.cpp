@@ -422,14 +422,6 @@ TEST_F(MenuContentTest, SettingsSwitchSoundLevelAndLanguageAndAskBeforeAReset)
 
 // ---- credits
 
-std::vector<std::string> ContentRows()
-{
-    std::vector<std::string> rows;
-    for (const auto& child : QuorvaneTest::FindActiveObject("Content")->GetNode().Children())
-        rows.push_back(child->Name());
-    return rows;
-}
-
 TEST_F(MenuContentTest, TheCreditsListTheShippedCompaniesAndScrollByThemselves)
 {
     const ShippedCredits credits = ReadCredits("Credits");
