@@ -6,6 +6,7 @@
 #include "engine/runtime/Console.h"
 #include "engine/runtime/Player.h"
 
+#include <png.h>
 #include <stb/stb_dxt.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -509,6 +510,17 @@ ByteArray Texture2D::EncodePNG(int width, int height, std::span<const uint8_t> r
     return ByteArray(std::move(png));
 }
 
+namespace
+{
+
+bool IsPng(std::string_view bytes)
+{
+    static constexpr std::string_view c_Signature("\x89PNG\r\n\x1a\n", 8);
+    return bytes.substr(0, c_Signature.size()) == c_Signature;
+}
+
+} // namespace
+
 Ptr<Texture2D> Texture2D::Decode(std::string name, std::string_view bytes, std::string& error)
 {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX))
@@ -532,14 +544,41 @@ Ptr<Texture2D> Texture2D::Decode(std::string name, std::string_view bytes, std::
                 std::to_string(c_MaxSize) + "x" + std::to_string(c_MaxSize);
         return nullptr;
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-    if (!pixels)
+    std::vector<uint8_t> rgba;
+    if (IsPng(bytes))
     {
-        error = std::string("broken image (") + stbi_failure_reason() + ")";
-        return nullptr;
+        // libpng inflates row by row straight into the texture's pixels: a map picture costs its own size once,
+        // where a whole-image decoder holds the inflated rows and the pixels at the same time, then a copy.
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        {
+            error = std::string("broken image (") + image.message + ")";
+            png_image_free(&image);
+            return nullptr;
+        }
+        image.format = PNG_FORMAT_RGBA;
+        width = static_cast<int>(image.width);
+        height = static_cast<int>(image.height);
+        rgba.resize(ByteCount(width, height));
+        if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+        {
+            error = std::string("broken image (") + image.message + ")";
+            png_image_free(&image);
+            return nullptr;
+        }
     }
-    std::vector<uint8_t> rgba(pixels, pixels + ByteCount(width, height));
-    stbi_image_free(pixels);
+    else
+    {
+        stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+        if (!pixels)
+        {
+            error = std::string("broken image (") + stbi_failure_reason() + ")";
+            return nullptr;
+        }
+        rgba.assign(pixels, pixels + ByteCount(width, height));
+        stbi_image_free(pixels);
+    }
     return Ptr<Texture2D>(New<Texture2D>(std::move(name), width, height, std::move(rgba)));
 }
 
