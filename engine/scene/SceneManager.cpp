@@ -2,6 +2,7 @@
 
 #include "engine/base/Text.h"
 #include "engine/io/FileSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Console.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
@@ -132,6 +133,9 @@ void SceneManager::ApplyPending()
                     world.UnloadScene(scene);
                     s.unloaded.Invoke(scene);
                 }
+                // What only the old scenes used (a map's picture) goes before the new scene loads its own, so the
+                // two never take memory together.
+                Resources::UnloadUnusedAssets();
             }
             // A scene from a package is named after its file, as a content scene is.
             std::string sceneName = FileSystem::FileName(r.name);

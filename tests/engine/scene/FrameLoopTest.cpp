@@ -1,4 +1,8 @@
+#include "engine/base/Array.h"
 #include "engine/base/TypeRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Texture2D.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
@@ -31,8 +35,7 @@ public:
     void OnFrame() override
     {
         Note("Frame");
-        if (m_ThrowInFrame)
-            throw InvalidOperationException("boom");
+        if (m_ThrowInFrame) throw InvalidOperationException("boom");
     }
     void OnFixedStep() override { Note("Fixed"); }
     void OnLateFrame() override { Note("Late"); }
@@ -61,7 +64,10 @@ protected:
         Time::SetFixedDeltaTime(1.0f / 64.0f);
     }
 
-    void WriteScene(const std::string& name, const std::string& json) { m_Content.Write("Scenes/" + name + ".json", json); }
+    void WriteScene(const std::string& name, const std::string& json)
+    {
+        m_Content.Write("Scenes/" + name + ".json", json);
+    }
 
     QuorvaneTest::TempDir m_Content;
 };
@@ -81,8 +87,8 @@ TEST_F(FrameLoopTest, RunsTheHooksInFrameOrderAcrossASceneLoad)
 
     RunFrames(1);
     EXPECT_THAT(Journal(), testing::ElementsAre("A.Create", "A.Enable", "A1.Create", "A1.Enable", "B.Create",
-                                                "B.Enable", "A.First", "A1.First", "B.First", "A.Frame", "A1.Frame", "B.Frame", "A.Late", "A1.Late",
-                                                "B.Late"));
+                                                "B.Enable", "A.First", "A1.First", "B.First", "A.Frame", "A1.Frame",
+                                                "B.Frame", "A.Late", "A1.Late", "B.Late"));
     Journal().clear();
 
     ASSERT_TRUE(SceneManager::LoadScene("Second"));
@@ -288,3 +294,37 @@ TEST_F(FrameLoopTest, InstantiateClonesFieldsAndRemapsInnerReferences)
 }
 
 } // namespace
+
+// A scene that replaces the others lets go of the pictures only they drew, before its own are loaded; a scene
+// added beside them drops nothing.
+TEST_F(FrameLoopTest, ASingleLoadDropsTheAssetsOnlyTheOldScenesUsed)
+{
+    const std::vector<uint8_t> white(4 * 4 * 4, 255);
+    const ByteArray png = Texture2D::EncodePNG(4, 4, white);
+    for (const char* name : {"One", "Two"})
+        m_Content.Write(std::string("Resources/") + name + ".png",
+                        std::string(reinterpret_cast<const char*>(png.Data()), png.Length()));
+    const auto drawing = [](const char* picture)
+    {
+        return std::string(
+                   R"([{"name": "Picture", "components": [{"type": "Engine.SpriteRenderer", "fields": {"m_Sprite": ")") +
+               picture + R"("}}]}])";
+    };
+    WriteScene("First", drawing("One"));
+    WriteScene("Second", drawing("Two"));
+    ASSERT_TRUE(SceneManager::LoadScene("First"));
+    RunFrames(1);
+    const auto drawn = []
+    { return SceneManager::GetActiveScene()->Roots().at(0)->GetComponent<SpriteRenderer>()->Sprite(); };
+    const WeakPtr<Sprite> first(drawn());
+    ASSERT_FALSE(first.Expired());
+
+    ASSERT_TRUE(SceneManager::LoadSceneAsync("Second", LoadSceneMode::Additive));
+    RunFrames(1);
+    EXPECT_FALSE(first.Expired()) << "an added scene keeps the others' assets";
+
+    ASSERT_TRUE(SceneManager::LoadScene("Second"));
+    RunFrames(1);
+    EXPECT_TRUE(first.Expired()) << "the first scene's picture is gone with it";
+    EXPECT_TRUE(drawn()) << "the new scene has its own";
+}
