@@ -27,7 +27,7 @@ void ContentLint::RegisterTypes()
 std::vector<LintFailure> ContentLint::Run(const std::filesystem::path& contentRoot)
 {
     RegisterTypes();
-    const ContentModel content(contentRoot);
+    ContentModel content(contentRoot);
     LintReport report;
     CheckReader(content, report);
     CheckLookups(content, report);

@@ -224,6 +224,12 @@ TextTable ContentModel::ReadTable(const fs::path& root, const std::string& relat
     return table;
 }
 
+void ContentModel::Refuse(const ContentFile& file)
+{
+    for (const auto& f : m_Files)
+        if (f.get() == &file) f->refused = true;
+}
+
 const ContentFile* ContentModel::Scene(std::string_view name) const
 {
     const auto it = m_ByRelative.find("Scenes/" + std::string(name) + ".json");

@@ -60,8 +60,11 @@ struct ContentFile
     std::string text;
     bool readable = false;  // read and well-formed JSON in the object-list shape
     std::string shapeError; // why not, when not
+    bool refused = false;   // the engine's reader refuses it (the game cannot load it)
     std::vector<std::unique_ptr<LintObject>> objects;
 
+    // True when the game can load the file: the other rules check only such files, so that one fault is one line.
+    bool Usable() const { return readable && !refused; }
     // Every object of the file, depth first in file order.
     std::vector<const LintObject*> AllObjects() const;
     // The object at a "/"-joined path from the file's top, or nullptr.
@@ -92,6 +95,8 @@ public:
     const ContentFile* Template(std::string_view resourcePath) const;
     // Whether a resource exists at the path (without extension) with one of the extensions.
     bool HasResource(std::string_view resourcePath, std::span<const std::string_view> extensions) const;
+    // Marks a file the engine's reader refuses.
+    void Refuse(const ContentFile& file);
     const TextTable& English() const { return m_English; }
     const TextTable& French() const { return m_French; }
 

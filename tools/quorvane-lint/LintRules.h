@@ -67,8 +67,9 @@ private:
 
 // ---- rule groups (one source file each) ----
 
-// The engine's reader and the type registry over every file (ReaderRules.cpp).
-void CheckReader(const ContentModel& content, LintReport& report);
+// The engine's reader and the type registry over every file; marks the files the game could not load
+// (ReaderRules.cpp).
+void CheckReader(ContentModel& content, LintReport& report);
 // Templates, objects by name, effects, CoreSystems (LookupRules.cpp).
 void CheckLookups(const ContentModel& content, LintReport& report);
 // Text ids in both languages (TextRules.cpp).

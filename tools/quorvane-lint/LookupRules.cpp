@@ -178,7 +178,7 @@ const LintObject* TemplateRoot(const ContentModel& content, const std::string& r
         report.Fail(FileOf(resource), "", Rule::TemplateExists, "missing; " + std::string(wantedBy) + " loads it");
         return nullptr;
     }
-    if (!file->readable) return nullptr; // the reader rules report it
+    if (!file->Usable()) return nullptr; // the reader rules report it
     const std::string name = resource.substr(resource.rfind('/') + 1);
     if (file->objects.size() != 1 || file->objects.front()->name != name)
     {
@@ -208,7 +208,7 @@ void CheckTemplates(const ContentModel& content, LintReport& report)
     }
     // The heads-up canvas's top carries the bars' behaviour and sits in a canvas.
     if (const ContentFile* canvas = content.Template("UI/Game/GameCanvas");
-        canvas && canvas->readable && canvas->objects.size() == 1)
+        canvas && canvas->Usable() && canvas->objects.size() == 1)
         for (const char* type : {"Engine.Canvas", "VUDaza.GameplayBars"})
             if (!canvas->objects.front()->Has(type))
                 report.Fail(canvas->relative, canvas->objects.front()->path, Rule::ObjectExists,
@@ -221,7 +221,7 @@ void CheckMapCanvases(const ContentModel& content, LintReport& report)
     for (const std::string& map : ContentModel::MapScenes())
     {
         const ContentFile* scene = content.Scene(map);
-        if (!scene || !scene->readable) continue;
+        if (!scene || !scene->Usable()) continue;
         for (const LintObject* o : scene->AllObjects())
             for (const LintComponent& c : o->components)
             {
@@ -242,7 +242,7 @@ void CheckEffects(const ContentModel& content, LintReport& report)
         const ContentFile* file = content.Template(resource);
         if (!file)
             report.Fail(FileOf(resource), "", Rule::FxTemplate, "missing; the effect player loads it");
-        else if (file->readable && (file->objects.size() != 1 || file->objects.front()->name != Engine::EnumName(fx)))
+        else if (file->Usable() && (file->objects.size() != 1 || file->objects.front()->name != Engine::EnumName(fx)))
             report.Fail(file->relative, "", Rule::FxTemplate,
                         "an effect template holds exactly one top-level object, named after its file");
     }
@@ -258,7 +258,7 @@ void CheckCoreSystems(const ContentModel& content, LintReport& report)
         report.Fail("Scenes/CoreSystems.json", "", Rule::CoreSystems, "missing; Launch loads it");
         return;
     }
-    if (!core->readable) return;
+    if (!core->Usable()) return;
     const LintObject* main = nullptr;
     for (const auto& top : core->objects)
         if (top->Has("VUDaza.Main")) main = top.get();

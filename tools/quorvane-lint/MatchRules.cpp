@@ -148,7 +148,7 @@ void CheckMatches(const ContentModel& content, LintReport& report)
 {
     for (const auto& file : content.Files())
     {
-        if (!file->readable || file->objects.size() != 1 || !IsScreen(*file)) continue;
+        if (!file->Usable() || file->objects.size() != 1 || !IsScreen(*file)) continue;
         CheckScalable(*file, report);
         CheckEnumNames(*file, report);
         CheckActiveControls(*file, report);

@@ -45,7 +45,7 @@ bool CheckTypes(const ContentFile& file, LintReport& report)
 
 } // namespace
 
-void CheckReader(const ContentModel& content, LintReport& report)
+void CheckReader(ContentModel& content, LintReport& report)
 {
     for (const auto& file : content.Files())
     {
@@ -55,10 +55,17 @@ void CheckReader(const ContentModel& content, LintReport& report)
             continue;
         }
         // An unknown type is the reader's refusal too: report it once, by object.
-        if (!CheckTypes(*file, report)) continue;
+        if (!CheckTypes(*file, report))
+        {
+            content.Refuse(*file);
+            continue;
+        }
         std::string error;
         if (!Engine::SceneFile::Parse(file->text, file->relative, error))
+        {
             report.Fail(file->relative, "", Rule::SceneReader, error);
+            content.Refuse(*file);
+        }
     }
 }
 

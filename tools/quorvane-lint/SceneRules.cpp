@@ -179,7 +179,7 @@ void CheckInitializers(const ContentFile& scene, LintReport& report)
 void CheckGroupMarkers(const ContentModel& content, LintReport& report)
 {
     const ContentFile* canvas = content.Template("UI/Game/GameCanvas");
-    if (!canvas || !canvas->readable || canvas->objects.size() != 1) return;
+    if (!canvas || !canvas->Usable() || canvas->objects.size() != 1) return;
     const LintObject* templates = canvas->objects.front()->FindBelow("Templates");
     if (!templates) return;
     for (const char* bar : {"Landscape", "Portrait"})
@@ -221,7 +221,7 @@ void CheckScenes(const ContentModel& content, LintReport& report)
             report.Fail("Scenes/" + map + ".json", "", Rule::TemplateExists, "missing; the game loads this map scene");
             continue;
         }
-        if (!scene->readable) continue;
+        if (!scene->Usable()) continue;
         CheckSceneManager(*scene, map == Engine::EnumName(EMap::MapMenu), report);
         CheckCharacterNames(*scene, report);
         CheckTapTargets(*scene, report);

@@ -73,7 +73,7 @@ void CheckSounds(const ContentModel& content, LintReport& report)
             report.Fail("Resources/" + clip, "", Rule::SoundClip, "no clip for this key of the sound catalogue");
     for (const auto& file : content.Files())
     {
-        if (!file->readable) continue;
+        if (!file->Usable()) continue;
         for (const LintObject* o : file->AllObjects())
             for (const LintComponent& c : o->components)
             {

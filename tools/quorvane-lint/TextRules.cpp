@@ -132,7 +132,7 @@ void CheckTexts(const ContentModel& content, LintReport& report)
     {
         if (map != Engine::EnumName(EMap::MapMenu)) check.Need("Map_" + map, "the map lists");
         const ContentFile* scene = content.Scene(map);
-        if (!scene || !scene->readable) continue;
+        if (!scene || !scene->Usable()) continue;
         for (const LintObject* character : Characters(*scene))
         {
             const std::string reader = scene->relative + " " + character->path;
@@ -148,7 +148,7 @@ void CheckTexts(const ContentModel& content, LintReport& report)
         if (kind != "Count") check.NeedPages({"Gesture_" + kind + "_", 1, "the clue panel of " + kind});
     for (const auto& file : content.Files())
     {
-        if (!file->readable) continue;
+        if (!file->Usable()) continue;
         for (const LintObject* o : file->AllObjects())
             for (const LintComponent& c : o->components)
                 if (IsA(c.type, "QBTools.UI.TextLocalizer") || IsA(c.type, "QBTools.UI.RichTextLocalizer"))
