@@ -6,6 +6,7 @@
 #include "engine/base/Enum.h"
 #include "game/gameplay/EFx.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,20 +148,24 @@ const std::vector<ExpectedTemplate>& Templates()
     return table;
 }
 
-// The object at an expected path: each part found below the previous one.
-const LintObject* Resolve(const LintObject& top, const std::string& path)
+// The object at an expected path, each part found below the previous one; nullptr with `missing` set to the path
+// up to the first part that is not there.
+const LintObject* Resolve(const LintObject& top, const std::string& path, std::string& missing)
 {
     const LintObject* at = &top;
     size_t start = 0;
-    while (at && start <= path.size())
+    while (true)
     {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        at = at->FindBelow(part);
-        if (slash == std::string::npos) break;
+        at = at->FindBelow(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (!at)
+        {
+            missing = path.substr(0, slash);
+            return nullptr;
+        }
+        if (slash == std::string::npos) return at;
         start = slash + 1;
     }
-    return at;
 }
 
 std::string FileOf(std::string_view resource)
@@ -195,15 +200,21 @@ void CheckTemplates(const ContentModel& content, LintReport& report)
     {
         const LintObject* root = TemplateRoot(content, t.resource, "the game", report);
         if (!root) continue;
+        std::set<std::string> reported;
         for (const Expected& e : t.objects)
         {
-            const LintObject* found = Resolve(*root, e.path);
+            std::string missing;
+            const LintObject* found = Resolve(*root, e.path, missing);
             if (!found)
-                report.Fail(FileOf(t.resource), root->name + "/" + e.path, Rule::ObjectExists,
-                            "no object of this name; the code looks it up");
+            {
+                // A missing part is one line, not one per object looked up below it.
+                if (reported.insert(missing).second)
+                    report.Fail(FileOf(t.resource), root->name + "/" + missing, Rule::ObjectExists,
+                                "no object of this name; the code looks it up");
+            }
             else if (!e.component.empty() && !found->Has(e.component))
                 report.Fail(FileOf(t.resource), found->path, Rule::ObjectExists,
-                            "lacks a " + e.component + "; the code takes one from it");
+                            "lacks the component " + e.component + "; the code takes it from there");
         }
     }
     // The heads-up canvas's top carries the bars' behaviour and sits in a canvas.
@@ -212,7 +223,7 @@ void CheckTemplates(const ContentModel& content, LintReport& report)
         for (const char* type : {"Engine.Canvas", "VUDaza.GameplayBars"})
             if (!canvas->objects.front()->Has(type))
                 report.Fail(canvas->relative, canvas->objects.front()->path, Rule::ObjectExists,
-                            std::string("lacks a ") + type);
+                            std::string("lacks the component ") + type);
 }
 
 // Every map's scene manager names the heads-up canvas template.

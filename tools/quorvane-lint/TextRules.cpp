@@ -69,7 +69,7 @@ public:
     {
         for (const TextTable* table : {&m_Content.English(), &m_Content.French()})
             if (table->readable && !table->ids.contains(id) && m_Reported.insert(table->relative + "\n" + id).second)
-                m_Report.Fail(table->relative, id, Rule::TextId, "missing; " + reader + " reads it");
+                m_Report.Fail(table->relative, id, Rule::TextId, "missing; read by " + reader);
     }
 
     // Page 0 in both tables, and no page after a missing one.
