@@ -31,6 +31,7 @@ std::vector<LintFailure> ContentLint::Run(const std::filesystem::path& contentRo
     LintReport report;
     CheckReader(content, report);
     CheckLookups(content, report);
+    CheckResources(content, report);
     CheckTexts(content, report);
     CheckSounds(content, report);
     CheckMatches(content, report);

@@ -24,6 +24,8 @@ inline constexpr std::string_view TemplateExists = "template-exists";
 inline constexpr std::string_view ObjectExists = "object-exists";
 // A text id the code or a localizer reads is missing from a language table, or a table holds an id the other lacks.
 inline constexpr std::string_view TextId = "text-id";
+// A sprite, texture, text or other resource a component field names does not exist.
+inline constexpr std::string_view ResourceExists = "resource-exists";
 // An effect template "Game/FX/<EFx member>" is missing.
 inline constexpr std::string_view FxTemplate = "fx-template";
 // A sound key of the catalogue, or a clip an emitter names, has no clip.
@@ -74,6 +76,8 @@ void CheckReader(ContentModel& content, LintReport& report);
 void CheckLookups(const ContentModel& content, LintReport& report);
 // Text ids in both languages (TextRules.cpp).
 void CheckTexts(const ContentModel& content, LintReport& report);
+// Every resource a field names: clips under sound-clip, templates under template-exists (ResourceRules.cpp).
+void CheckResources(const ContentModel& content, LintReport& report);
 // Clips for every sound key and emitter (SoundRules.cpp).
 void CheckSounds(const ContentModel& content, LintReport& report);
 // Names that would match by accident, active controls (MatchRules.cpp).

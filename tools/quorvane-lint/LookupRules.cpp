@@ -6,6 +6,7 @@
 #include "engine/base/Enum.h"
 #include "game/gameplay/EFx.h"
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -292,10 +293,53 @@ void CheckCoreSystems(const ContentModel& content, LintReport& report)
         report.Fail(core->relative, main->path, Rule::CoreSystems, "no kept Engine.EventSystem below the root");
 }
 
+// The maps whose tuning row asks the camera to stay inside walls: the camera controller puts its sphere under the
+// scene's "CameraWalls".
+std::set<std::string> WalledMaps(const ContentModel& content)
+{
+    std::set<std::string> maps;
+    std::ifstream in(content.Root() / "Resources/Tablora/TBL.json", std::ios::binary);
+    const nlohmann::json tbl = nlohmann::json::parse(in, nullptr, false);
+    if (!tbl.is_object()) return maps;
+    const auto cached = tbl.find("_cachedJsonData");
+    if (cached == tbl.end() || !cached->is_object()) return maps;
+    const auto rows = cached->find("LevelDesign");
+    if (rows == cached->end() || !rows->is_array()) return maps;
+    for (const nlohmann::json& row : *rows)
+        if (row.is_object() && row.value("ColliderConstrain", false) && row.contains("Map") && row["Map"].is_string())
+            maps.insert(row["Map"].get<std::string>());
+    return maps;
+}
+
+// Objects the map code finds in its scene: the camera walls where the tuning asks for them, and the button of each
+// tutorial information script.
+void CheckSceneLookups(const ContentModel& content, LintReport& report)
+{
+    const std::set<std::string> walled = WalledMaps(content);
+    for (const std::string& map : ContentModel::MapScenes())
+    {
+        const ContentFile* scene = content.Scene(map);
+        if (!scene || !scene->Usable()) continue;
+        bool walls = false;
+        for (const LintObject* o : scene->AllObjects())
+        {
+            walls = walls || o->name == "CameraWalls";
+            if (const LintComponent* info = o->Find("VUDaza.TutorialInfoScript"))
+                if (const nlohmann::json* button = info->Field("m_TutorialInfo"); !button || !button->is_string())
+                    report.Fail(scene->relative, o->path, Rule::ObjectExists,
+                                "the TutorialInfoScript's m_TutorialInfo names no button");
+        }
+        if (walled.contains(map) && !walls)
+            report.Fail(scene->relative, "CameraWalls", Rule::ObjectExists,
+                        "missing; the map's tuning row sets ColliderConstrain");
+    }
+}
+
 } // namespace
 
 void CheckLookups(const ContentModel& content, LintReport& report)
 {
+    CheckSceneLookups(content, report);
     CheckTemplates(content, report);
     CheckMapCanvases(content, report);
     CheckEffects(content, report);

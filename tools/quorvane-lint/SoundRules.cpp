@@ -1,5 +1,5 @@
-// A clip for every key of the game's sound catalogue, registered as SoundPlayer registers it, and for every clip a
-// map's sound emitter names.
+// A clip for every key of the game's sound catalogue, registered as SoundPlayer registers it, and a clip on every
+// sound emitter.
 
 #include "tools/quorvane-lint/LintRules.h"
 
@@ -78,16 +78,10 @@ void CheckSounds(const ContentModel& content, LintReport& report)
             for (const LintComponent& c : o->components)
             {
                 if (!IsA(c.type, "VUDaza.SoundController")) continue;
+                // The clips themselves are checked with every resource a field names.
                 const nlohmann::json* clips = c.Field("m_Clips");
                 if (!clips || !clips->is_array() || clips->empty())
-                {
                     report.Fail(file->relative, o->path, Rule::SoundClip, "a sound emitter with no clip");
-                    continue;
-                }
-                for (const nlohmann::json& path : *clips)
-                    if (!path.is_string() || !content.HasResource(path.get<std::string>(), extensions))
-                        report.Fail(file->relative, o->path, Rule::SoundClip,
-                                    "the emitter's clip " + path.dump() + " does not exist");
             }
     }
 }

@@ -139,6 +139,17 @@ const FaultCase c_Faults[] = {
          f.English().erase("Settings_Title");
          f.French().erase("Settings_Title");
      }},
+    {"SpriteNotAResource", "resource-exists", "Scenes/Calanques.json: Objective_Sailor",
+     [](LintFixture& f)
+     { f.Object(c_Calanques, "Objective_Sailor")["components"][1]["fields"]["m_Sprite"] = "Art/Characters/Nobody"; }},
+    {"WalledMapWithoutWalls", "object-exists", "Scenes/Calanques.json: CameraWalls",
+     [](LintFixture& f)
+     {
+         f.Raw("Resources/Tablora/TBL.json",
+               R"({"_cachedJsonData": {"LevelDesign": [{"Map": "Calanques", "ColliderConstrain": true}]}})");
+     }},
+    {"TutorialInfoWithoutButton", "object-exists", "Scenes/Basilique.json: TutorialInfo",
+     [](LintFixture& f) { f.File(c_Basilique).push_back(Obj("TutorialInfo", {Comp("VUDaza.TutorialInfoScript")})); }},
     {"MissingEffect", "fx-template", "Resources/Game/FX/GestureFound.json",
      [](LintFixture& f) { f.Remove("Resources/Game/FX/GestureFound.json"); }},
     {"MissingCatalogueClip", "sound-clip", "Resources/Sound/Feedbacks/MapMoveTo_4",
@@ -147,6 +158,8 @@ const FaultCase c_Faults[] = {
          for (const char* ext : {".wav", ".ogg"})
              std::filesystem::remove(f.Root() + "/Resources/Sound/Feedbacks/MapMoveTo_4" + ext);
      }},
+    {"EmitterWithoutClip", "sound-clip", "Scenes/Calanques.json: Gulls",
+     [](LintFixture& f) { f.File(c_Calanques).push_back(Obj("Gulls", {Comp("VUDaza.SoundController")})); }},
     {"EmitterClipMissing", "sound-clip", "Scenes/Calanques.json: Gulls",
      [](LintFixture& f)
      {

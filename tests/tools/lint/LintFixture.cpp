@@ -103,7 +103,9 @@ json Canvas()
 
 json Character(const std::string& name, int group)
 {
-    return Obj(name, {Comp("VUDaza.HitableObject"), Comp("VUDaza.InteractiveObjective", {{"m_Group", group}})});
+    return Obj(name,
+               {Comp("VUDaza.HitableObject"),
+                Comp("VUDaza.InteractiveObjective", {{"m_Group", group}, {"m_Sprite", "Art/Characters/" + name}})});
 }
 
 // A map: its manager first, then (on Basilique) a group of two with its reward, an initializer whose door shows
@@ -153,6 +155,8 @@ LintFixture::LintFixture()
                          {Comp("VUDaza.UIWrapperInitializer"), Comp("VUDaza.DC_Launcher"), Comp("VUDaza.MainSave"),
                           Comp("VUDaza.ProgressionSave"), Comp("VUDaza.Main"), Comp("VUDaza.BlackFader")},
                          {Obj("Canvas", {Comp("Engine.Canvas")}), Obj("EventSystem", {Comp("Engine.EventSystem")})})});
+    for (const char* name : {"Objective_Sailor", "Objective_Fisher", "Objective_Baker", "Objective_Hidden"})
+        Raw(std::string("Resources/Art/Characters/") + name + ".png", "a picture");
     for (const std::string& map : c_Maps)
     {
         m_Files["Scenes/" + map + ".json"] = Map(map);
@@ -308,6 +312,8 @@ void LintFixture::WriteAll()
 {
     for (const auto& [relative, objects] : m_Files)
         m_Dir.Write("content/" + relative, objects.dump(1));
+    for (const auto& [relative, text] : m_Raw)
+        m_Dir.Write("content/" + relative, text);
     m_Dir.Write("content/Resources/Localization/English.xml", Table(m_English));
     m_Dir.Write("content/Resources/Localization/French.xml", Table(m_French));
 }

@@ -26,6 +26,8 @@ public:
     nlohmann::json& File(const std::string& relative);
     // The object at a "/"-joined path of names in a file.
     nlohmann::json& Object(const std::string& relative, const std::string& path);
+    // A file written as it is (a sheet, a picture).
+    void Raw(const std::string& relative, std::string text) { m_Raw[relative] = std::move(text); }
     // Drops a file (it is not written).
     void Remove(const std::string& relative);
     // The ids written to each table (both hold the same ones unless a test changes one).
@@ -44,6 +46,7 @@ private:
 
     TempDir m_Dir;
     std::map<std::string, nlohmann::json> m_Files;
+    std::map<std::string, std::string> m_Raw;
     std::set<std::string> m_English;
     std::set<std::string> m_French;
 };
