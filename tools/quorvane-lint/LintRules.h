@@ -38,6 +38,9 @@ inline constexpr std::string_view Scalable = "scalable";
 inline constexpr std::string_view SettingsSound = "settings-sound";
 // A popup button word (Cancel, Retry, Validate, Close) in the name of a popup object that is not a button.
 inline constexpr std::string_view PopUpWord = "popup-word";
+// A control on a road the screens leave broken: "Pause" or "Back" on the game screen, "Pause" on the play screen,
+// "Close" inside the credits view.
+inline constexpr std::string_view DispatchWord = "dispatch-word";
 // An EMap, EGameState or EBattery member name on an object of a screen where it does not select that member.
 inline constexpr std::string_view EnumName = "enum-name";
 // "Prev" or "Next" in the main menu outside the "Level" selector.
@@ -85,6 +88,8 @@ void CheckMatches(const ContentModel& content, LintReport& report);
 // The map scenes' managers, characters, groups, initializers and tap targets (SceneRules.cpp).
 void CheckScenes(const ContentModel& content, LintReport& report);
 
+// The text ids the code reads by name: popups, prompts, the map end and unlock texts, the clue popups.
+const std::vector<std::string>& FixedTextIds();
 // The character objectives of a map scene (objects holding an InteractiveObjective), in file order.
 std::vector<const LintObject*> Characters(const ContentFile& scene);
 // The header name of a character: without "Objective_", cut at the first "__" (as the heads-up bar shows it).

@@ -127,6 +127,34 @@ void CheckLevelArrows(const ContentFile& file, LintReport& report)
                             std::string("no object containing \"") + word + "\"; the level selector looks it up");
 }
 
+// Buttons dispatched by a word whose handling goes nowhere sound: the game screen's "Pause" and "Back", the play
+// screen's "Pause" (neither reaches a state that returns), and a "Close" inside the credits view, which the view and
+// the credits screen would both take.
+void CheckBrokenRoads(const ContentFile& file, LintReport& report)
+{
+    struct Road
+    {
+        std::string_view resource;
+        std::string_view under; // below this object only (empty: the whole screen)
+        std::vector<std::string_view> words;
+    };
+    static const Road c_Roads[] = {{"UI/Game/Game", "", {"Pause", "Back"}},
+                                   {"UI/Game/Play", "", {"Pause"}},
+                                   {"UI/Menu/Credits", "CreditsUI", {"Close"}}};
+    for (const Road& road : c_Roads)
+    {
+        if (!Is(file, road.resource)) continue;
+        const LintObject* top = file.objects.front().get();
+        if (!road.under.empty()) top = top->FindBelow(road.under);
+        if (!top) continue;
+        for (const LintObject* o : top->Descendants())
+            for (const std::string_view word : road.words)
+                if (IsControl(*o) && Contains(o->name, word))
+                    report.Fail(file.relative, o->path, Rule::DispatchWord,
+                                "a control holding \"" + std::string(word) + "\" here leads nowhere sound");
+    }
+}
+
 // A screen registers the controls that are active when it loads; a control off at load never answers.
 void CheckActiveControls(const ContentFile& file, LintReport& report)
 {
@@ -152,6 +180,7 @@ void CheckMatches(const ContentModel& content, LintReport& report)
         CheckScalable(*file, report);
         CheckEnumNames(*file, report);
         CheckActiveControls(*file, report);
+        CheckBrokenRoads(*file, report);
         if (Is(*file, "UI/Menu/Settings")) CheckSettingsSound(*file, report);
         if (Is(*file, "UI/Menu/MainMenu")) CheckLevelArrows(*file, report);
         if (file->relative.starts_with("Resources/UI/Common/") && !Is(*file, "UI/Common/BlackFader"))

@@ -18,32 +18,6 @@ namespace
 
 using namespace VUDaza::Const;
 
-// The ids the code reads by name: popups, prompts, the map end and unlock texts, the clue popups.
-const std::vector<std::string>& FixedIds()
-{
-    static const std::vector<std::string> ids = {"ResetMap",
-                                                 "LockedMap",
-                                                 "CheatingIsNotPlaying",
-                                                 "AirportVoucher",
-                                                 "WatchAdToUnlockSolution",
-                                                 "WatchAdToUnlockClue",
-                                                 "ResetSave",
-                                                 "CompleteTheAd",
-                                                 "ClueAdFails_NoInternet",
-                                                 "ClueAdFails_Other",
-                                                 "LevelUnlocked",
-                                                 "LastClue",
-                                                 "LastCluePremium",
-                                                 "RateGame",
-                                                 "LowRate",
-                                                 "YouFoundThemAll",
-                                                 "YouFoundThemAll_Tutorial",
-                                                 "YouFoundThemAll_Airport",
-                                                 "YouFoundThemAll_Reset",
-                                                 "YouFoundThemAll_Tutorial_Reset"};
-    return ids;
-}
-
 // A page run: ids prefix + page number, from `first` on, written with at least `digits` digits.
 struct PageRun
 {
@@ -117,12 +91,38 @@ std::string LocalizedId(const LintObject& o, const LintComponent& localizer)
 
 } // namespace
 
+// The ids the code reads by name: popups, prompts, the map end and unlock texts, the clue popups.
+const std::vector<std::string>& FixedTextIds()
+{
+    static const std::vector<std::string> ids = {"ResetMap",
+                                                 "LockedMap",
+                                                 "CheatingIsNotPlaying",
+                                                 "AirportVoucher",
+                                                 "WatchAdToUnlockSolution",
+                                                 "WatchAdToUnlockClue",
+                                                 "ResetSave",
+                                                 "CompleteTheAd",
+                                                 "ClueAdFails_NoInternet",
+                                                 "ClueAdFails_Other",
+                                                 "LevelUnlocked",
+                                                 "LastClue",
+                                                 "LastCluePremium",
+                                                 "RateGame",
+                                                 "LowRate",
+                                                 "YouFoundThemAll",
+                                                 "YouFoundThemAll_Tutorial",
+                                                 "YouFoundThemAll_Airport",
+                                                 "YouFoundThemAll_Reset",
+                                                 "YouFoundThemAll_Tutorial_Reset"};
+    return ids;
+}
+
 void CheckTexts(const ContentModel& content, LintReport& report)
 {
     for (const TextTable* table : {&content.English(), &content.French()})
         if (!table->readable) report.Fail(table->relative, "", Rule::TextId, table->error);
     TextCheck check(content, report);
-    for (const std::string& id : FixedIds())
+    for (const std::string& id : FixedTextIds())
         check.Need(id, "the game");
     for (const EGameState strip :
          {EGameState::Tutorial, EGameState::GreenBin, EGameState::YellowBin, EGameState::GrayBin})

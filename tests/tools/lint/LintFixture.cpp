@@ -2,6 +2,7 @@
 
 #include "tests/support/TestEnvironment.h"
 #include "tools/quorvane-lint/ContentLint.h"
+#include "tools/quorvane-lint/LintRules.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -244,26 +245,7 @@ LintFixture::LintFixture()
     for (const char* fx : {"ObjectiveFound", "ObjectiveAlreadyFound", "GestureFound", "InteractiveFinder"})
         m_Files[std::string("Resources/Game/FX/") + fx + ".json"] = Template(fx, json::array());
 
-    for (const char* id : {"ResetMap",
-                           "LockedMap",
-                           "CheatingIsNotPlaying",
-                           "AirportVoucher",
-                           "WatchAdToUnlockSolution",
-                           "WatchAdToUnlockClue",
-                           "ResetSave",
-                           "CompleteTheAd",
-                           "ClueAdFails_NoInternet",
-                           "ClueAdFails_Other",
-                           "LevelUnlocked",
-                           "LastClue",
-                           "LastCluePremium",
-                           "RateGame",
-                           "LowRate",
-                           "YouFoundThemAll",
-                           "YouFoundThemAll_Tutorial",
-                           "YouFoundThemAll_Airport",
-                           "YouFoundThemAll_Reset",
-                           "YouFoundThemAll_Tutorial_Reset"})
+    for (const std::string& id : QuorvaneLint::FixedTextIds())
         Need(id);
 
     // The clips are the shipped ones.
