@@ -2,6 +2,7 @@
 
 #include "engine/base/Enum.h"
 #include "engine/base/TypeRegistry.h"
+#include "engine/io/JsonDepth.h"
 #include "game/app/Const.h"
 
 #include <pugixml.hpp>
@@ -182,9 +183,11 @@ void ContentModel::ReadFile(const fs::path& path)
     auto file = std::make_unique<ContentFile>();
     file->relative = fs::relative(path, m_Root).generic_string();
     file->text = *text;
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded())
-        file->shapeError = "not well-formed JSON";
+    // The walks below recurse: a file nested too deep is refused while it is parsed, as the engine's reader does.
+    nlohmann::json j;
+    Engine::JsonDepth::Refusal refusal;
+    if (!Engine::JsonDepth::Parse(*text, j, refusal))
+        file->shapeError = "not readable JSON " + refusal.Describe();
     else if (!j.is_array())
         file->shapeError = "the file is not a list of objects";
     else

@@ -4,10 +4,12 @@
 #include "tools/quorvane-lint/LintRules.h"
 
 #include "engine/base/Enum.h"
+#include "engine/io/JsonDepth.h"
 #include "game/gameplay/EFx.h"
 
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -299,8 +301,11 @@ std::set<std::string> WalledMaps(const ContentModel& content)
 {
     std::set<std::string> maps;
     std::ifstream in(content.Root() / "Resources/Tablora/TBL.json", std::ios::binary);
-    const nlohmann::json tbl = nlohmann::json::parse(in, nullptr, false);
-    if (!tbl.is_object()) return maps;
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json tbl;
+    Engine::JsonDepth::Refusal refusal;
+    if (!Engine::JsonDepth::Parse(text.str(), tbl, refusal) || !tbl.is_object()) return maps;
     const auto cached = tbl.find("_cachedJsonData");
     if (cached == tbl.end() || !cached->is_object()) return maps;
     const auto rows = cached->find("LevelDesign");

@@ -127,9 +127,8 @@ void CheckLevelArrows(const ContentFile& file, LintReport& report)
                             std::string("no object containing \"") + word + "\"; the level selector looks it up");
 }
 
-// Buttons dispatched by a word whose handling goes nowhere sound: the game screen's "Pause" and "Back", the play
-// screen's "Pause" (neither reaches a state that returns), and a "Close" inside the credits view, which the view and
-// the credits screen would both take.
+// Buttons dispatched by a word on roads the screens leave broken, which the content keeps off: "Pause" and "Back"
+// on the game screen, "Pause" on the play screen, "Close" inside the credits view.
 void CheckBrokenRoads(const ContentFile& file, LintReport& report)
 {
     struct Road
@@ -151,7 +150,7 @@ void CheckBrokenRoads(const ContentFile& file, LintReport& report)
             for (const std::string_view word : road.words)
                 if (IsControl(*o) && Contains(o->name, word))
                     report.Fail(file.relative, o->path, Rule::DispatchWord,
-                                "a control holding \"" + std::string(word) + "\" here leads nowhere sound");
+                                "a control holding \"" + std::string(word) + "\" on this screen takes a broken road");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/app/Const.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 

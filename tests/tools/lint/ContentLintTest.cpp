@@ -98,6 +98,14 @@ const FaultCase c_Faults[] = {
      }},
     {"NotAnObjectList", "scene-reader", "Resources/UI/Game/Play.json: : scene-reader",
      [](LintFixture& f) { f.File("Resources/UI/Game/Play.json") = json::object(); }},
+    {"NestedTooDeep", "scene-reader", "Resources/UI/Game/Play.json: : scene-reader",
+     [](LintFixture& f)
+     {
+         json deep = Obj("Play");
+         for (int i = 0; i < 400; ++i)
+             deep = Obj("Play", json::array(), json::array({deep}));
+         f.File("Resources/UI/Game/Play.json") = json::array({deep});
+     }},
     {"MissingReference", "scene-reader", "Scenes/Basilique.json",
      [](LintFixture& f) { f.Object(c_Basilique, "Reward")["components"][2]["fields"]["m_Others"] = {"Nowhere"}; }},
     {"UnregisteredComponent", "registered-type", "Settings/Close: registered-type",
@@ -117,6 +125,8 @@ const FaultCase c_Faults[] = {
      { f.Object("Resources/UI/Common/BlackFader.json", "BlackFader/Fader")["components"] = json::array(); }},
     {"LevelSelectorWithoutNext", "object-exists", "MainMenu/Scalable/Level",
      [](LintFixture& f) { f.Object(c_MainMenu, "MainMenu/Scalable/Level")["children"].erase(2); }},
+    {"UnreadableTextTable", "text-id", "Resources/Localization/French.xml: : text-id",
+     [](LintFixture& f) { f.Raw("Resources/Localization/French.xml", "<Localization><Text Id=\"a\""); }},
     {"TextMissingInFrench", "text-id", "French.xml: Character_Baker",
      [](LintFixture& f) { f.French().erase("Character_Baker"); }},
     {"StripPageAfterAGap", "text-id", "Tutorial_02",

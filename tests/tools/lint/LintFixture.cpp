@@ -294,10 +294,10 @@ void LintFixture::WriteAll()
 {
     for (const auto& [relative, objects] : m_Files)
         m_Dir.Write("content/" + relative, objects.dump(1));
-    for (const auto& [relative, text] : m_Raw)
-        m_Dir.Write("content/" + relative, text);
     m_Dir.Write("content/Resources/Localization/English.xml", Table(m_English));
     m_Dir.Write("content/Resources/Localization/French.xml", Table(m_French));
+    for (const auto& [relative, text] : m_Raw)
+        m_Dir.Write("content/" + relative, text);
 }
 
 std::vector<QuorvaneLint::LintFailure> LintFixture::Run()

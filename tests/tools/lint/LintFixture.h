@@ -26,7 +26,7 @@ public:
     nlohmann::json& File(const std::string& relative);
     // The object at a "/"-joined path of names in a file.
     nlohmann::json& Object(const std::string& relative, const std::string& path);
-    // A file written as it is (a sheet, a picture).
+    // A file written as it is (a sheet, a picture), over any generated one.
     void Raw(const std::string& relative, std::string text) { m_Raw[relative] = std::move(text); }
     // Drops a file (it is not written).
     void Remove(const std::string& relative);
