@@ -316,8 +316,8 @@ std::set<std::string> WalledMaps(const ContentModel& content)
     return maps;
 }
 
-// Objects the map code finds in its scene: the camera walls where the tuning asks for them, and the button of each
-// tutorial information script.
+// Objects the map code finds in its scene: the one camera controller on its camera, the camera walls where the
+// tuning asks for them, and the button of each tutorial information script.
 void CheckSceneLookups(const ContentModel& content, LintReport& report)
 {
     const std::set<std::string> walled = WalledMaps(content);
@@ -326,14 +326,25 @@ void CheckSceneLookups(const ContentModel& content, LintReport& report)
         const ContentFile* scene = content.Scene(map);
         if (!scene || !scene->Usable()) continue;
         bool walls = false;
+        int cameras = 0;
         for (const LintObject* o : scene->AllObjects())
         {
             walls = walls || o->name == "CameraWalls";
+            if (o->Has("VUDaza.CameraController"))
+            {
+                ++cameras;
+                if (!o->Has("Engine.Camera"))
+                    report.Fail(scene->relative, o->path, Rule::ObjectExists,
+                                "the CameraController's object lacks the component Engine.Camera it drives");
+            }
             if (const LintComponent* info = o->Find("VUDaza.TutorialInfoScript"))
                 if (const nlohmann::json* button = info->Field("m_TutorialInfo"); !button || !button->is_string())
                     report.Fail(scene->relative, o->path, Rule::ObjectExists,
                                 "the TutorialInfoScript's m_TutorialInfo names no button");
         }
+        if (cameras != 1)
+            report.Fail(scene->relative, "", Rule::ObjectExists,
+                        std::to_string(cameras) + " CameraControllers; a map scene has exactly one");
         if (walled.contains(map) && !walls)
             report.Fail(scene->relative, "CameraWalls", Rule::ObjectExists,
                         "missing; the map's tuning row sets ColliderConstrain");

@@ -152,6 +152,10 @@ const FaultCase c_Faults[] = {
     {"SpriteNotAResource", "resource-exists", "Scenes/Calanques.json: Objective_Sailor",
      [](LintFixture& f)
      { f.Object(c_Calanques, "Objective_Sailor")["components"][1]["fields"]["m_Sprite"] = "Art/Characters/Nobody"; }},
+    {"CameraControllerWithoutCamera", "object-exists", "Scenes/Calanques.json: Main Camera",
+     [](LintFixture& f) { f.Object(c_Calanques, "Main Camera")["components"].erase(0); }},
+    {"MapWithoutCameraController", "object-exists", "Scenes/MapMenu.json: : object-exists",
+     [](LintFixture& f) { f.File("Scenes/MapMenu.json").erase(1); }},
     {"WalledMapWithoutWalls", "object-exists", "Scenes/Calanques.json: CameraWalls",
      [](LintFixture& f)
      {
@@ -212,7 +216,7 @@ const FaultCase c_Faults[] = {
      [](LintFixture& f) { f.Object(c_Canvas, "GameCanvas/Templates")["active"] = false; }},
     {"DisabledButton", "active-control", "Info/Partners",
      [](LintFixture& f) { f.Object(c_Info, "Info/Partners")["components"][1]["enabled"] = false; }},
-    {"SceneManagerNotFirst", "scene-manager-first", "Scenes/Calanques.json: Objective_Sailor",
+    {"SceneManagerNotFirst", "scene-manager-first", "Scenes/Calanques.json: Main Camera",
      [](LintFixture& f)
      {
          json& scene = f.File(c_Calanques);

@@ -113,8 +113,9 @@ json Character(const std::string& name, int group)
 // the hidden character behind it, and a gesture.
 json Map(const std::string& map)
 {
-    if (map == "MapMenu") return json::array({Obj("SceneManager", {Comp("VUDaza.MenuManager")})});
-    json objects = {Obj("SceneManager", {Comp("VUDaza.GameManager", {{"m_GameCanvas", "UI/Game/GameCanvas"}})}),
+    const json camera = Obj("Main Camera", {Comp("Engine.Camera"), Comp("VUDaza.CameraController")});
+    if (map == "MapMenu") return json::array({Obj("SceneManager", {Comp("VUDaza.MenuManager")}), camera});
+    json objects = {Obj("SceneManager", {Comp("VUDaza.GameManager", {{"m_GameCanvas", "UI/Game/GameCanvas"}})}), camera,
                     Character("Objective_Sailor", 0)};
     if (map == "Basilique")
     {
