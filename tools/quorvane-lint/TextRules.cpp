@@ -95,26 +95,14 @@ std::string LocalizedId(const LintObject& o, const LintComponent& localizer)
 // The ids the code reads by name: popups, prompts, the map end and unlock texts, the clue popups.
 const std::vector<std::string>& FixedTextIds()
 {
-    static const std::vector<std::string> ids = {"ResetMap",
-                                                 "LockedMap",
-                                                 "CheatingIsNotPlaying",
-                                                 "AirportVoucher",
-                                                 "WatchAdToUnlockSolution",
-                                                 "WatchAdToUnlockClue",
-                                                 "ResetSave",
-                                                 "CompleteTheAd",
-                                                 "ClueAdFails_NoInternet",
-                                                 "ClueAdFails_Other",
-                                                 "LevelUnlocked",
-                                                 "LastClue",
-                                                 "LastCluePremium",
-                                                 "RateGame",
-                                                 "LowRate",
-                                                 "YouFoundThemAll",
-                                                 "YouFoundThemAll_Tutorial",
-                                                 "YouFoundThemAll_Airport",
-                                                 "YouFoundThemAll_Reset",
-                                                 "YouFoundThemAll_Tutorial_Reset"};
+    // clang-format off
+    static const std::vector<std::string> ids = {
+        "ResetMap", "LockedMap", "CheatingIsNotPlaying", "AirportVoucher", "WatchAdToUnlockSolution",
+        "WatchAdToUnlockClue", "ResetSave", "CompleteTheAd", "ClueAdFails_NoInternet", "ClueAdFails_Other",
+        "LevelUnlocked", "LastClue", "LastCluePremium", "RateGame", "LowRate",
+        "YouFoundThemAll", "YouFoundThemAll_Tutorial", "YouFoundThemAll_Airport", "YouFoundThemAll_Reset",
+        "YouFoundThemAll_Tutorial_Reset"};
+    // clang-format on
     return ids;
 }
 
