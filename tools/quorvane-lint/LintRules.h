@@ -47,7 +47,8 @@ inline constexpr std::string_view EnumName = "enum-name";
 inline constexpr std::string_view LevelArrows = "level-arrows";
 // A button, toggle or input field that is not active at load (its object, an ancestor or itself disabled).
 inline constexpr std::string_view ActiveControl = "active-control";
-// The scene manager is not on the first object of a map scene, is missing, or is not alone.
+// The scene manager is not on the first object of a map scene, is missing, is not alone, or is not the game form on
+// a playable map.
 inline constexpr std::string_view SceneManagerFirst = "scene-manager-first";
 // Character names: "Objective_<Name>", unique per map.
 inline constexpr std::string_view ObjectiveName = "objective-name";

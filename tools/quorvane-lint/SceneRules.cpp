@@ -44,9 +44,12 @@ std::vector<const LintObject*> Others(const ContentFile& scene, const LintCompon
     return out;
 }
 
+// Every map scene carries one scene manager on its first object, so that it is created before the objects that
+// ask it for the map; a playable map's is the game form, which loads the heads-up canvas and owns the taps. The
+// map menu may use either form.
 void CheckSceneManager(const ContentFile& scene, bool menu, LintReport& report)
 {
-    const std::string_view wanted = menu ? "VUDaza.MenuManager" : "VUDaza.GameManager";
+    const std::string_view wanted = menu ? "VUDaza.BaseSceneManager" : "VUDaza.GameManager";
     int managers = 0;
     for (const LintObject* o : scene.AllObjects())
         if (o->Has("VUDaza.BaseSceneManager")) ++managers;

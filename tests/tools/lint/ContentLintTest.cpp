@@ -223,6 +223,11 @@ const FaultCase c_Faults[] = {
          scene.push_back(scene[0]);
          scene.erase(0);
      }},
+    {"PlayableMapWithMenuManager", "scene-manager-first", "Scenes/Studio.json: SceneManager",
+     [](LintFixture& f)
+     { f.Object("Scenes/Studio.json", "SceneManager")["components"][0] = Comp("VUDaza.MenuManager"); }},
+    {"SecondSceneManager", "scene-manager-first", "Scenes/MapMenu.json: : scene-manager-first",
+     [](LintFixture& f) { f.File("Scenes/MapMenu.json").push_back(Obj("Extra", {Comp("VUDaza.MenuManager")})); }},
     {"DuplicateCharacterName", "objective-name", "Scenes/Basilique.json: Objective_Fisher",
      [](LintFixture& f) { f.Object(c_Basilique, "Objective_Baker")["name"] = "Objective_Fisher"; }},
     {"CharacterWithoutPrefix", "objective-name", "Scenes/Calanques.json: Sailor",
@@ -321,16 +326,9 @@ TEST(ContentLintCommand, FolderWithoutContentIsAUsageError)
 
 // ---- the shipped content ----
 
-// NOTE: skipped while the shipped templates, map scenes and texts are still being authored on their own branches
-// (the map menu, the menu and common screens, the play screens with the heads-up canvas and effects, the eleven
-// maps). Drop the skip once they are on main: from then on every failure below is a content fault to mend.
-constexpr bool c_ContentStillBeingAuthored = true;
-
 TEST(ContentLintShipped, ContentFolderPasses)
 {
     const auto failures = QuorvaneLint::ContentLint::Run(QuorvaneTest::SourceContentPath());
-    if (c_ContentStillBeingAuthored && !failures.empty())
-        GTEST_SKIP() << failures.size() << " failures in content not yet on main:\n" << Lines(failures);
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures:\n" << Lines(failures);
 }
 
