@@ -69,7 +69,7 @@ std::vector<Expected> MapEntries()
 void AddBar(std::vector<Expected>& out, const std::string& bar)
 {
     out.push_back({bar, "Engine.ScrollView"});
-    for (const char* name : {"Basic", "EcoCitizen", "Title", "Sound", "Ender"})
+    for (const char* name : {"Basic", "EcoCitizen", "Maps", "Title", "Sound", "Ender"})
         out.push_back({bar + "/" + name, ""});
     for (const char* name : {"Home", "Settings", "SoundOn", "SoundOff", "Ender/Info", "Ender/AirportVoucher"})
         out.push_back({bar + "/" + name, "Engine.Button"});
@@ -96,8 +96,14 @@ std::vector<Expected> CanvasObjects()
     out.push_back({t + "EcoCitizenGestureTemplate/Sprite", "Engine.Button"});
     out.push_back({t + "EcoCitizenGestureTemplate/Counter", ""});
     out.push_back({t + "EcoCitizenGestureTemplate/CheckMark", ""});
-    out.push_back({t + "MapSelectorTemplatePortrait", ""});
-    out.push_back({t + "MapSelectorTemplateLandscape", ""});
+    for (const char* entry : {"MapSelectorTemplatePortrait", "MapSelectorTemplateLandscape"})
+    {
+        const std::string e = t + entry;
+        out.push_back({e + "/Sprite", ""});
+        out.push_back({e + "/Locked", ""});
+        out.push_back({e + "/Filler", "Engine.Image"});
+        out.push_back({e + "/MapName", "Engine.TextLabel"});
+    }
     for (const char* marker : {"GroupStartLandscapeTemplate", "GroupEndLandscapeTemplate", "GroupStartPortraitTemplate",
                                "GroupEndPortraitTemplate"})
         out.push_back({t + marker + "/Sprite", ""});
@@ -295,6 +301,45 @@ void CheckCoreSystems(const ContentModel& content, LintReport& report)
         report.Fail(core->relative, main->path, Rule::CoreSystems, "no kept Engine.EventSystem below the root");
 }
 
+// The parts of a map-menu icon its selector finds, and the selector each map activator takes its map from.
+void CheckMapIcons(const ContentFile& scene, LintReport& report)
+{
+    static const std::vector<Expected> c_IconParts = {{"Locked", ""},
+                                                      {"Play", ""},
+                                                      {"Filler", "VUDaza.Filler"},
+                                                      {"Progression", ""},
+                                                      {"Progression/CharactersObjectives/Text", "Engine.TextLabel"},
+                                                      {"Progression/EcoCitizenObjectives/Text", "Engine.TextLabel"},
+                                                      {"Progression/Time", "Engine.TextLabel"}};
+    for (const LintObject* o : scene.AllObjects())
+    {
+        if (o->Has("VUDaza.InteractiveMapSelector"))
+        {
+            std::set<std::string> reported;
+            for (const Expected& e : c_IconParts)
+            {
+                std::string missing;
+                const LintObject* found = Resolve(*o, e.path, missing);
+                if (!found && reported.insert(missing).second)
+                    report.Fail(scene.relative, o->path + "/" + missing, Rule::ObjectExists,
+                                "no object of this name; the map icon looks it up");
+                else if (found && !e.component.empty() && !found->Has(e.component))
+                    report.Fail(scene.relative, found->path, Rule::ObjectExists,
+                                "lacks the component " + e.component + "; the map icon takes it from there");
+            }
+        }
+        if (o->Has("VUDaza.MapActivator"))
+        {
+            bool selector = o->Has("VUDaza.InteractiveMapSelector");
+            for (const LintObject* d : o->Descendants())
+                selector = selector || d->Has("VUDaza.InteractiveMapSelector");
+            if (!selector)
+                report.Fail(scene.relative, o->path, Rule::ObjectExists,
+                            "a MapActivator with no InteractiveMapSelector on or below its object");
+        }
+    }
+}
+
 // The maps whose tuning row asks the camera to stay inside walls: the camera controller puts its sphere under the
 // scene's "CameraWalls".
 std::set<std::string> WalledMaps(const ContentModel& content)
@@ -345,6 +390,7 @@ void CheckSceneLookups(const ContentModel& content, LintReport& report)
         if (cameras != 1)
             report.Fail(scene->relative, "", Rule::ObjectExists,
                         std::to_string(cameras) + " CameraControllers; a map scene has exactly one");
+        CheckMapIcons(*scene, report);
         if (walled.contains(map) && !walls)
             report.Fail(scene->relative, "CameraWalls", Rule::ObjectExists,
                         "missing; the map's tuning row sets ColliderConstrain");

@@ -156,6 +156,10 @@ const FaultCase c_Faults[] = {
      [](LintFixture& f) { f.Object(c_Calanques, "Main Camera")["components"].erase(0); }},
     {"MapWithoutCameraController", "object-exists", "Scenes/MapMenu.json: : object-exists",
      [](LintFixture& f) { f.File("Scenes/MapMenu.json").erase(1); }},
+    {"MapIconWithoutItsTime", "object-exists", "Group_Basilique/Icon/Progression/Time",
+     [](LintFixture& f) { f.Object("Scenes/MapMenu.json", "Group_Basilique/Icon/Progression")["children"].erase(2); }},
+    {"MapActivatorWithoutIcon", "object-exists", "Scenes/MapMenu.json: Group_Basilique",
+     [](LintFixture& f) { f.Object("Scenes/MapMenu.json", "Group_Basilique")["children"] = json::array(); }},
     {"WalledMapWithoutWalls", "object-exists", "Scenes/Calanques.json: CameraWalls",
      [](LintFixture& f)
      {

@@ -69,8 +69,8 @@ json PopUp(const std::string& name, json more = json::array())
 json Bar(const std::string& name)
 {
     return Obj(name, {Comp("Engine.ScrollView")},
-               {Obj("Basic"), Obj("EcoCitizen"), Obj("Title"), Obj("Sound"), Button("Home"), Button("Settings"),
-                Button("SoundOn"), Button("SoundOff"),
+               {Obj("Basic"), Obj("EcoCitizen"), Obj("Maps"), Obj("Title"), Obj("Sound"), Button("Home"),
+                Button("Settings"), Button("SoundOn"), Button("SoundOff"),
                 Obj("Ender", json::array(), {Button("Info"), Button("AirportVoucher")})});
 }
 
@@ -84,6 +84,12 @@ json Clue(const std::string& name)
     return Obj(name, json::array(), children);
 }
 
+json MapEntry(const std::string& name)
+{
+    return Obj(name, json::array(),
+               {Button("Sprite"), Obj("Locked"), Obj("Filler", {Comp("Engine.Image")}), Label("MapName")});
+}
+
 json Canvas()
 {
     const json sprite = Obj("Sprite", {Comp("Engine.Image")});
@@ -91,8 +97,8 @@ json Canvas()
                       Obj("EcoCitizenGestureTemplate", json::array(),
                           {Button("Sprite", {Comp("VUDaza.SpriteSelector")}),
                            Obj("Counter", json::array(), {Label("CounterText")}), Obj("CheckMark")}),
-                      Obj("MapSelectorTemplatePortrait"),
-                      Obj("MapSelectorTemplateLandscape"),
+                      MapEntry("MapSelectorTemplatePortrait"),
+                      MapEntry("MapSelectorTemplateLandscape"),
                       Obj("GroupStartLandscapeTemplate", json::array(), {sprite, Obj("Key")}),
                       Obj("GroupEndLandscapeTemplate", json::array(), {sprite}),
                       Obj("GroupStartPortraitTemplate", json::array(), {sprite, Obj("Key")}),
@@ -114,7 +120,16 @@ json Character(const std::string& name, int group)
 json Map(const std::string& map)
 {
     const json camera = Obj("Main Camera", {Comp("Engine.Camera"), Comp("VUDaza.CameraController")});
-    if (map == "MapMenu") return json::array({Obj("SceneManager", {Comp("VUDaza.MenuManager")}), camera});
+    if (map == "MapMenu")
+    {
+        const json progression = Obj("Progression", json::array(),
+                                     {Obj("CharactersObjectives", json::array(), {Label("Text")}),
+                                      Obj("EcoCitizenObjectives", json::array(), {Label("Text")}), Label("Time")});
+        const json icon = Obj("Icon", {Comp("VUDaza.HitableObject"), Comp("VUDaza.InteractiveMapSelector")},
+                              {Obj("Locked"), Obj("Play"), Obj("Filler", {Comp("VUDaza.Filler")}), progression});
+        return json::array({Obj("SceneManager", {Comp("VUDaza.MenuManager")}), camera,
+                            Obj("Group_Basilique", {Comp("VUDaza.MapActivator")}, {icon})});
+    }
     json objects = {Obj("SceneManager", {Comp("VUDaza.GameManager", {{"m_GameCanvas", "UI/Game/GameCanvas"}})}), camera,
                     Character("Objective_Sailor", 0)};
     if (map == "Basilique")
