@@ -476,14 +476,19 @@ std::vector<Rect> Texture2D::PackTextures(std::span<const Ptr<Texture2D>> textur
     return result;
 }
 
-Texture2D::Texture2D(std::string name, int width, int height, std::vector<uint8_t> rgba) : Texture2D(width, height)
+Texture2D::Texture2D(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : m_Width(std::max(width, 0)), m_Height(std::max(height, 0))
 {
     SetName(std::move(name));
-    if (rgba.size() == m_Pixels.size())
+    // The given pixels are taken as they are: no blank buffer of the same size first (a map picture is 15 MB).
+    if (rgba.size() == ByteCount(width, height))
         m_Pixels = std::move(rgba);
     else
+    {
         Console::LogError("Texture2D: " + std::to_string(rgba.size()) + " bytes given for a " +
                           std::to_string(m_Width) + "x" + std::to_string(m_Height) + " texture");
+        m_Pixels.assign(ByteCount(width, height), 0);
+    }
 }
 
 bool Texture2D::SetPixels(std::span<const uint8_t> rgba)
